@@ -1,0 +1,46 @@
+# `make run` and `make test` do all set-up: they install what is missing,
+# configure, build, and then start the program or run every test.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all bootstrap build build-asan run test test-unit bench screenshot clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+build-asan: bootstrap
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j$(JOBS) --target unit_tests
+
+run: build
+	@if [ -z "$$DISPLAY" ]; then \
+	  echo "quillo needs an X display, and DISPLAY is not set: run it from a desktop session"; \
+	  exit 1; \
+	fi
+	@./$(BUILD)/quillo $(ARGS)
+
+# Every test of the normal build (the real-window ones start and stop their
+# own Xvfb), then the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: build build-asan
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L unit
+
+bench: build
+	@bench/run-all $(BUILD)
+
+# Regenerates the README's screenshot from the running program.
+screenshot: build
+	@QUILLO_SCREENSHOT=docs/screenshot.png python3 tests/gui/test_screenshot.py
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

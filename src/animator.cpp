@@ -1,0 +1,2 @@
+#include "animator.h"
+int quilloMain(int, char**) { return 0; }

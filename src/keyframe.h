@@ -1,0 +1,75 @@
+#ifndef QUILLO_KEYFRAME_H
+#define QUILLO_KEYFRAME_H
+
+#include "vector.h"
+
+// The meaning of each element of a pose. The beak, elbows and knees come after
+// all shoulder and hip angles although each sits in its body part's panel.
+enum {
+    ROOT_TRANSLATE_X = 0,
+    ROOT_TRANSLATE_Y,
+    ROOT_TRANSLATE_Z,
+    ROOT_ROTATE_X,
+    ROOT_ROTATE_Y,
+    ROOT_ROTATE_Z,
+    HEAD,
+    R_SHOULDER_PITCH,
+    R_SHOULDER_YAW,
+    R_SHOULDER_ROLL,
+    L_SHOULDER_PITCH,
+    L_SHOULDER_YAW,
+    L_SHOULDER_ROLL,
+    R_HIP_PITCH,
+    R_HIP_YAW,
+    R_HIP_ROLL,
+    L_HIP_PITCH,
+    L_HIP_YAW,
+    L_HIP_ROLL,
+    BEAK,
+    R_ELBOW,
+    L_ELBOW,
+    R_KNEE,
+    L_KNEE,
+    NUM_DOFS
+};
+
+const int MAX_KEYFRAMES = 32;
+
+// A pose with its ID and its time on the animation's time axis (seconds).
+// The address accessors let controls bind to the fields for the whole run;
+// assignment copies the pose in place so those addresses stay valid.
+class Keyframe {
+public:
+    Keyframe() : id(0), time(0.0f), dofs(NUM_DOFS) {}
+    virtual ~Keyframe() {}
+
+    Keyframe& operator=(const Keyframe& other) {
+        id = other.id;
+        time = other.time;
+        dofs = other.dofs;
+        return *this;
+    }
+    // Keyframes live in the table or as the joint record; they are assigned,
+    // never copy-constructed.
+    Keyframe(const Keyframe&) = delete;
+
+    int getID() const { return id; }
+    void setID(int value) { id = value; }
+    float getTime() const { return time; }
+    void setTime(float value) { time = value; }
+
+    float getDOF(int i) const { return dofs[i]; }
+    Vector getDOFVector() const { return dofs; }
+    void setDOFVector(const Vector& v) { dofs = v; }
+
+    int* getIDPtr() { return &id; }
+    float* getTimePtr() { return &time; }
+    float* getDOFPtr(int i) { return &dofs[i]; }
+
+private:
+    int id;
+    float time;
+    Vector dofs;
+};
+
+#endif
