@@ -1,2 +1,513 @@
 #include "animator.h"
-int quilloMain(int, char**) { return 0; }
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "glui.h"
+#include "interpolation.h"
+#include "keyframe_file.h"
+#include "netpbm.h"
+
+// ---------------------------------------------------------------------------
+// Application state
+
+int Win[2] = {640, 480};
+int windowID = 0;
+
+Keyframe* keyframes = nullptr;
+int maxValidKeyframe = 0;
+Keyframe* joint_ui_data = nullptr;
+
+Timer* animationTimer = nullptr;
+Timer* frameRateTimer = nullptr;
+int animate_mode = 0;
+
+int renderStyle = 0;
+
+double camXPos = 0.0;
+double camYPos = 0.0;
+double camZPos = -7.5;
+int lastX = 0;
+bool updateCamZPos = false;
+
+int frameToFile = 0;
+int frameNumber = 0;
+int framesFailed = 0;
+char filenameF[128] = "";
+
+char msg[256] = "";
+GLUI_StaticText* status = nullptr;
+GLUI* glui_joints = nullptr;
+GLUI* glui_keyframe = nullptr;
+GLUI* glui_render = nullptr;
+
+// ---------------------------------------------------------------------------
+// Named constants
+
+const float DUMP_FRAME_PER_SEC = 24.0f;
+const float DUMP_SEC_PER_FRAME = 1.0f / DUMP_FRAME_PER_SEC;
+const float SEC_PER_FRAME = 1.0f / 60.0f;
+const char* const filenameKF = "keyframes.txt";
+
+namespace {
+
+const float ZOOM_SCALE = 0.01f;  // scene units of camera travel per pixel of drag
+const double CAMERA_FOVY = 60.0;
+const double NEAR_CLIP = 0.1;
+const double FAR_CLIP = 1000.0;
+
+// Joint limits: angles in degrees, translations in scene units, time in
+// seconds. Both arms share the shoulder and elbow limits, both legs the hip
+// and knee limits.
+const float ROOT_TRANSLATE_X_MIN = -5.0f, ROOT_TRANSLATE_X_MAX = 5.0f;
+const float ROOT_TRANSLATE_Y_MIN = -5.0f, ROOT_TRANSLATE_Y_MAX = 5.0f;
+const float ROOT_TRANSLATE_Z_MIN = -5.0f, ROOT_TRANSLATE_Z_MAX = 5.0f;
+const float ROOT_ROTATE_X_MIN = -180.0f, ROOT_ROTATE_X_MAX = 180.0f;
+const float ROOT_ROTATE_Y_MIN = -180.0f, ROOT_ROTATE_Y_MAX = 180.0f;
+const float ROOT_ROTATE_Z_MIN = -180.0f, ROOT_ROTATE_Z_MAX = 180.0f;
+const float HEAD_MIN = -180.0f, HEAD_MAX = 180.0f;
+const float BEAK_MIN = 0.0f, BEAK_MAX = 1.0f;
+const float SHOULDER_PITCH_MIN = -45.0f, SHOULDER_PITCH_MAX = 45.0f;
+const float SHOULDER_YAW_MIN = -45.0f, SHOULDER_YAW_MAX = 45.0f;
+const float SHOULDER_ROLL_MIN = -45.0f, SHOULDER_ROLL_MAX = 45.0f;
+const float ELBOW_MIN = 0.0f, ELBOW_MAX = 75.0f;
+const float HIP_PITCH_MIN = -45.0f, HIP_PITCH_MAX = 45.0f;
+const float HIP_YAW_MIN = -45.0f, HIP_YAW_MAX = 45.0f;
+const float HIP_ROLL_MIN = -45.0f, HIP_ROLL_MAX = 45.0f;
+const float KNEE_MIN = 0.0f, KNEE_MAX = 75.0f;
+const float TIME_MIN = 0.0f, TIME_MAX = 10.0f;
+
+const float SPINNER_SPEED = 0.1f;
+
+void showStatus() { status->set_text(msg); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void readWindowSize(int argc, char** argv) {
+    if (argc == 3) {
+        Win[0] = atoi(argv[1]);
+        Win[1] = atoi(argv[2]);
+    } else {
+        puts("Usage: quillo [width] [height]");
+        puts("Using 640x480 window by default...");
+        Win[0] = 640;
+        Win[1] = 480;
+    }
+    if (Win[0] > MAX_WINDOW_SIZE || Win[1] > MAX_WINDOW_SIZE) {
+        const int width = Win[0] > MAX_WINDOW_SIZE ? MAX_WINDOW_SIZE : Win[0];
+        const int height = Win[1] > MAX_WINDOW_SIZE ? MAX_WINDOW_SIZE : Win[1];
+        printf("Window size %dx%d is too large, using %dx%d (at most %d pixels each way)\n", Win[0], Win[1],
+               width, height, MAX_WINDOW_SIZE);
+        Win[0] = width;
+        Win[1] = height;
+    }
+    fflush(stdout);
+}
+
+void initDS() {
+    keyframes = new Keyframe[MAX_KEYFRAMES];
+    for (int i = 0; i < MAX_KEYFRAMES; i++) keyframes[i].setID(i);
+    animationTimer = new Timer;
+    frameRateTimer = new Timer;
+    joint_ui_data = new Keyframe;
+}
+
+void initGlut(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(Win[0], Win[1]);
+    windowID = glutCreateWindow(argv[0]);
+
+    glutReshapeFunc(reshape);
+    glutDisplayFunc(display);
+    glutMouseFunc(mouse);
+    glutMotionFunc(motion);
+}
+
+void initGlui() {
+    GLUI_Master.set_glutIdleFunc(NULL);
+
+    // "Joint Control": one spinner per DOF, in three columns: root, head and
+    // beak; both arms; both legs.
+    glui_joints = GLUI_Master.create_glui("Joint Control", 0, Win[0] + 12, 0);
+    GLUI_Panel* panel = nullptr;
+    auto addJointSpinner = [&](const char* label, int dof, float low, float high, int mode) {
+        GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
+            panel, label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(dof), -1, GLUI_CB());
+        spinner->set_float_limits(low, high, mode);
+        spinner->set_speed(SPINNER_SPEED);
+    };
+
+    panel = glui_joints->add_panel("Root", GLUI_PANEL_EMBOSSED);
+    addJointSpinner("translate x:", ROOT_TRANSLATE_X, ROOT_TRANSLATE_X_MIN, ROOT_TRANSLATE_X_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("translate y:", ROOT_TRANSLATE_Y, ROOT_TRANSLATE_Y_MIN, ROOT_TRANSLATE_Y_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("translate z:", ROOT_TRANSLATE_Z, ROOT_TRANSLATE_Z_MIN, ROOT_TRANSLATE_Z_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("rotate x:", ROOT_ROTATE_X, ROOT_ROTATE_X_MIN, ROOT_ROTATE_X_MAX, GLUI_LIMIT_WRAP);
+    addJointSpinner("rotate y:", ROOT_ROTATE_Y, ROOT_ROTATE_Y_MIN, ROOT_ROTATE_Y_MAX, GLUI_LIMIT_WRAP);
+    addJointSpinner("rotate z:", ROOT_ROTATE_Z, ROOT_ROTATE_Z_MIN, ROOT_ROTATE_Z_MAX, GLUI_LIMIT_WRAP);
+
+    panel = glui_joints->add_panel("Head", GLUI_PANEL_EMBOSSED);
+    addJointSpinner("head:", HEAD, HEAD_MIN, HEAD_MAX, GLUI_LIMIT_CLAMP);
+
+    panel = glui_joints->add_panel("Beak", GLUI_PANEL_EMBOSSED);
+    addJointSpinner("beak:", BEAK, BEAK_MIN, BEAK_MAX, GLUI_LIMIT_CLAMP);
+
+    glui_joints->add_column(0);
+
+    panel = glui_joints->add_panel("Right arm", GLUI_PANEL_EMBOSSED);
+    addJointSpinner("shoulder pitch:", R_SHOULDER_PITCH, SHOULDER_PITCH_MIN, SHOULDER_PITCH_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("shoulder yaw:", R_SHOULDER_YAW, SHOULDER_YAW_MIN, SHOULDER_YAW_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("shoulder roll:", R_SHOULDER_ROLL, SHOULDER_ROLL_MIN, SHOULDER_ROLL_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("elbow:", R_ELBOW, ELBOW_MIN, ELBOW_MAX, GLUI_LIMIT_CLAMP);
+
+    panel = glui_joints->add_panel("Left arm", GLUI_PANEL_EMBOSSED);
+    addJointSpinner("shoulder pitch:", L_SHOULDER_PITCH, SHOULDER_PITCH_MIN, SHOULDER_PITCH_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("shoulder yaw:", L_SHOULDER_YAW, SHOULDER_YAW_MIN, SHOULDER_YAW_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("shoulder roll:", L_SHOULDER_ROLL, SHOULDER_ROLL_MIN, SHOULDER_ROLL_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("elbow:", L_ELBOW, ELBOW_MIN, ELBOW_MAX, GLUI_LIMIT_CLAMP);
+
+    glui_joints->add_column(0);
+
+    panel = glui_joints->add_panel("Right leg", GLUI_PANEL_EMBOSSED);
+    addJointSpinner("hip pitch:", R_HIP_PITCH, HIP_PITCH_MIN, HIP_PITCH_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("hip yaw:", R_HIP_YAW, HIP_YAW_MIN, HIP_YAW_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("hip roll:", R_HIP_ROLL, HIP_ROLL_MIN, HIP_ROLL_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("knee:", R_KNEE, KNEE_MIN, KNEE_MAX, GLUI_LIMIT_CLAMP);
+
+    panel = glui_joints->add_panel("Left leg", GLUI_PANEL_EMBOSSED);
+    addJointSpinner("hip pitch:", L_HIP_PITCH, HIP_PITCH_MIN, HIP_PITCH_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("hip yaw:", L_HIP_YAW, HIP_YAW_MIN, HIP_YAW_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("hip roll:", L_HIP_ROLL, HIP_ROLL_MIN, HIP_ROLL_MAX, GLUI_LIMIT_CLAMP);
+    addJointSpinner("knee:", L_KNEE, KNEE_MIN, KNEE_MAX, GLUI_LIMIT_CLAMP);
+
+    // "Keyframe Control": the joint record's time and ID, the keyframe
+    // operations, the status line and Quit.
+    glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
+
+    panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
+    GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(
+        panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, GLUI_CB());
+    timeSpinner->set_float_limits(TIME_MIN, TIME_MAX, GLUI_LIMIT_CLAMP);
+    timeSpinner->set_speed(SPINNER_SPEED);
+    glui_keyframe->add_column_to_panel(panel, 0);
+    GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(
+        panel, "Keyframe ID:", GLUI_SPINNER_INT, joint_ui_data->getIDPtr(), -1, GLUI_CB());
+    idSpinner->set_int_limits(0, MAX_KEYFRAMES - 1, GLUI_LIMIT_CLAMP);
+    idSpinner->set_speed(SPINNER_SPEED);
+
+    glui_keyframe->add_separator();
+
+    panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
+    glui_keyframe->add_button_to_panel(panel, "Load Keyframe", 0, loadKeyframeButton);
+    glui_keyframe->add_button_to_panel(panel, "Load Keyframes From File", 0, loadKeyframesFromFileButton);
+    glui_keyframe->add_button_to_panel(panel, "Start / Stop Animation", 0, animateButton);
+    glui_keyframe->add_column_to_panel(panel, 0);
+    glui_keyframe->add_button_to_panel(panel, "Update Keyframe", 0, updateKeyframeButton);
+    glui_keyframe->add_button_to_panel(panel, "Save Keyframes To File", 0, saveKeyframesToFileButton);
+    glui_keyframe->add_button_to_panel(panel, "Render Frames To File", 0, renderFramesToFileButton);
+
+    glui_keyframe->add_separator();
+
+    panel = glui_keyframe->add_panel("", GLUI_PANEL_EMBOSSED);
+    status = glui_keyframe->add_statictext_to_panel(panel, "Status: Ready");
+
+    panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
+    glui_keyframe->add_button_to_panel(panel, "Quit", 0, quitButton);
+
+    // "Render Control": the render style, which the view does not consult yet.
+    glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
+    panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
+    GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &renderStyle, -1, GLUI_CB());
+    glui_render->add_radiobutton_to_group(styles, "Wireframe");
+    glui_render->add_radiobutton_to_group(styles, "Solid");
+    glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
+
+    // Control callbacks then run with the view window current, and a changed
+    // control redraws the view.
+    glui_joints->set_main_gfx_window(windowID);
+    glui_keyframe->set_main_gfx_window(windowID);
+    glui_render->set_main_gfx_window(windowID);
+}
+
+void initGl() { glClearColor(0.7f, 0.7f, 0.9f, 1.0f); }
+
+// ---------------------------------------------------------------------------
+// The view window
+
+void reshape(int width, int height) {
+    Win[0] = width;
+    Win[1] = height;
+    glViewport(0, 0, Win[0], Win[1]);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(CAMERA_FOVY, (double)Win[0] / (double)Win[1], NEAR_CLIP, FAR_CLIP);
+}
+
+void display() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef((float)camXPos, (float)camYPos, (float)camZPos);
+
+    // A render sets each frame's pose itself; playback must not replace it.
+    if (animate_mode && !frameToFile) animationStep();
+
+    glPushMatrix();
+    glTranslatef(joint_ui_data->getDOF(ROOT_TRANSLATE_X), joint_ui_data->getDOF(ROOT_TRANSLATE_Y),
+                 joint_ui_data->getDOF(ROOT_TRANSLATE_Z));
+    glRotatef(30, 0, 1, 0);
+    glRotatef(30, 1, 0, 0);
+    glColor3f(1, 1, 1);
+    drawCube();
+    glPopMatrix();
+
+    glFlush();
+
+    if (frameToFile) {
+        snprintf(filenameF, sizeof filenameF, "frame%03d.ppm", frameNumber);
+        if (!writeFrame(filenameF, false, false)) framesFailed++;
+    }
+
+    glutSwapBuffers();
+}
+
+void drawCube() {
+    glBegin(GL_QUADS);
+    // z = +1
+    glVertex3f(-1, -1, 1);
+    glVertex3f(1, -1, 1);
+    glVertex3f(1, 1, 1);
+    glVertex3f(-1, 1, 1);
+    // z = -1
+    glVertex3f(1, -1, -1);
+    glVertex3f(-1, -1, -1);
+    glVertex3f(-1, 1, -1);
+    glVertex3f(1, 1, -1);
+    // x = -1
+    glVertex3f(-1, -1, -1);
+    glVertex3f(-1, -1, 1);
+    glVertex3f(-1, 1, 1);
+    glVertex3f(-1, 1, -1);
+    // x = +1
+    glVertex3f(1, -1, 1);
+    glVertex3f(1, -1, -1);
+    glVertex3f(1, 1, -1);
+    glVertex3f(1, 1, 1);
+    // y = +1
+    glVertex3f(-1, 1, 1);
+    glVertex3f(1, 1, 1);
+    glVertex3f(1, 1, -1);
+    glVertex3f(-1, 1, -1);
+    // y = -1
+    glVertex3f(-1, -1, -1);
+    glVertex3f(1, -1, -1);
+    glVertex3f(1, -1, 1);
+    glVertex3f(-1, -1, 1);
+    glEnd();
+}
+
+// A right-button drag moves the camera along its line of sight: rightwards
+// brings the cube nearer, leftwards moves it away.
+void mouse(int button, int state, int x, int /*y*/) {
+    if (button != GLUT_RIGHT_BUTTON) return;
+    if (state == GLUT_DOWN) {
+        lastX = x;
+        updateCamZPos = true;
+    } else {
+        updateCamZPos = false;
+    }
+}
+
+void motion(int x, int /*y*/) {
+    if (!updateCamZPos) return;
+    camZPos += (double)((float)(x - lastX) * ZOOM_SCALE);
+    lastX = x;
+    glutSetWindow(windowID);
+    glutPostRedisplay();
+}
+
+// ---------------------------------------------------------------------------
+// Animation
+
+Vector getInterpolatedJointDOFS(float time) { return interpolateKeyframes(keyframes, maxValidKeyframe, time); }
+
+// Puts the pose for the playback clock's time into the joint record. Reaching
+// the last keyframe's time restarts the clock: the animation loops from the
+// beginning, dropping the overshoot.
+void animationStep() {
+    float t = (float)animationTimer->elapsed();
+    const float tEnd = keyframes[maxValidKeyframe].getTime();
+    if (t >= tEnd) {
+        animationTimer->reset();
+        t = (float)animationTimer->elapsed();
+    }
+    joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
+    joint_ui_data->setTime(t);
+    // The "Time:" spinner follows playback; the joint spinners keep what they
+    // last showed.
+    glui_keyframe->sync_live();
+}
+
+// Idle callback while playback runs: asks for a redraw of the view more than
+// SEC_PER_FRAME apart. When none is due yet it sleeps for the rest of the
+// interval rather than returning at once, so playback does not keep a
+// processor core busy polling the clock.
+void animate() {
+    const double e = frameRateTimer->elapsed();
+    if (e > (double)SEC_PER_FRAME) {
+        glutSetWindow(windowID);
+        glutPostRedisplay();
+        frameRateTimer->reset();
+    } else {
+        std::this_thread::sleep_for(std::chrono::duration<double>((double)SEC_PER_FRAME - e));
+    }
+}
+
+void animateButton(int) {
+    glui_keyframe->sync_live();
+    if (animate_mode == 0) {
+        frameRateTimer->reset();
+        animationTimer->reset();
+        animate_mode = 1;
+        GLUI_Master.set_glutIdleFunc(animate);
+        snprintf(msg, sizeof msg, "Status: Animating...");
+    } else {
+        animate_mode = 0;
+        GLUI_Master.set_glutIdleFunc(NULL);
+        snprintf(msg, sizeof msg, "Status: Animation stopped");
+    }
+    showStatus();
+}
+
+// ---------------------------------------------------------------------------
+// Keyframe editing and storage
+
+void loadKeyframeButton(int) {
+    const int id = joint_ui_data->getID();
+    *joint_ui_data = keyframes[id];
+    // Brings values outside a spinner's limits (possible from a keyframe
+    // file) back within them, in the joint record too.
+    glui_joints->sync_live();
+    glui_keyframe->sync_live();
+    snprintf(msg, sizeof msg, "Status: Keyframe %d loaded successfully", id);
+    showStatus();
+}
+
+// Storing beyond the last keyframe extends the animation to that slot, so
+// that what the user stores is played and saved.
+void updateKeyframeButton(int) {
+    const int id = joint_ui_data->getID();
+    keyframes[id] = *joint_ui_data;
+    if (id > maxValidKeyframe) maxValidKeyframe = id;
+    snprintf(msg, sizeof msg, "Status: Keyframe %d updated successfully", id);
+    showStatus();
+}
+
+void saveKeyframesToFileButton(int) {
+    switch (saveKeyframes(filenameKF, keyframes, maxValidKeyframe)) {
+    case SaveResult::Saved:
+        snprintf(msg, sizeof msg, "Status: Keyframes saved successfully");
+        break;
+    case SaveResult::OpenFailed:
+        snprintf(msg, sizeof msg, "Status: Failed to open file %s", filenameKF);
+        break;
+    case SaveResult::WriteFailed:
+        snprintf(msg, sizeof msg, "Status: Failed to write file %s", filenameKF);
+        break;
+    }
+    showStatus();
+}
+
+// Playback, if running, goes on with the loaded table from its next frame.
+void loadKeyframesFromFileButton(int) {
+    const LoadResult result = loadKeyframes(filenameKF, keyframes, &maxValidKeyframe);
+    switch (result.kind) {
+    case LoadResult::Loaded:
+        snprintf(msg, sizeof msg, "Status: Keyframes loaded successfully");
+        break;
+    case LoadResult::OpenFailed:
+        snprintf(msg, sizeof msg, "Status: Failed to open file %s", filenameKF);
+        break;
+    case LoadResult::Invalid:
+        snprintf(msg, sizeof msg, "Status: Invalid keyframe file %s at line %d", filenameKF, result.line);
+        break;
+    }
+    showStatus();
+}
+
+void quitButton(int) { exit(0); }
+
+// ---------------------------------------------------------------------------
+// Frame export
+
+// Reads the whole view back and writes it as a raw Netpbm file. The read-back
+// buffer is kept between calls and replaced only when its size changes.
+bool writeFrame(char* filename, bool grey, bool front) {
+    static unsigned char* frameData = nullptr;
+    static int currentSize = -1;
+
+    const int bytesPerPixel = grey ? 1 : 4;
+    const int size = bytesPerPixel * Win[0] * Win[1];
+    if (frameData == nullptr || size != currentSize) {
+        delete[] frameData;
+        currentSize = size;
+        frameData = new unsigned char[size > 0 ? size : 1];
+    }
+
+    glReadBuffer(front ? GL_FRONT : GL_BACK);
+    if (grey) {
+        // Grey rows are one byte per pixel and must not be padded to four.
+        GLint packAlignment = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, Win[0], Win[1], GL_LUMINANCE, GL_UNSIGNED_BYTE, frameData);
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+        return writePGM(filename, frameData, Win[0], Win[1], true);
+    }
+    glReadPixels(0, 0, Win[0], Win[1], GL_RGBA, GL_UNSIGNED_BYTE, frameData);
+    return writePPM(filename, frameData, Win[0], Win[1], true);
+}
+
+// Frames from time 0 to T inclusive: 24 T in single precision, truncated
+// toward zero, plus one. Keyframe times beyond what an int can count (only a
+// keyframe file can hold them) are held at the int range.
+int frameCount(float T) {
+    const float frames = DUMP_FRAME_PER_SEC * T;
+    if (frames >= 2147483520.0f) return INT_MAX;
+    if (frames <= -2147483520.0f) return INT_MIN + 1;
+    return (int)frames + 1;
+}
+
+// Renders the animation from time 0 to the last keyframe, 24 frames per
+// second of animation time, one "frame%03d.ppm" per frame. Each frame is drawn
+// by display(), which writes the file before swapping buffers.
+void renderFramesToFileButton(int) {
+    const int N = frameCount(keyframes[maxValidKeyframe].getTime());
+
+    frameToFile = 1;
+    framesFailed = 0;
+    for (frameNumber = 0; frameNumber < N; frameNumber++) {
+        const float t = DUMP_SEC_PER_FRAME * (float)frameNumber;
+        joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
+        snprintf(msg, sizeof msg, "Status: Rendering frame %d...", frameNumber);
+        showStatus();
+        display();
+    }
+    frameToFile = 0;
+
+    if (framesFailed > 0)
+        snprintf(msg, sizeof msg, "Status: Failed to write %d of %d frame file(s)", framesFailed, N);
+    else
+        snprintf(msg, sizeof msg, "Status: %d frame(s) rendered to file", N);
+    showStatus();
+}

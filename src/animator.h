@@ -1,4 +1,79 @@
 #ifndef QUILLO_ANIMATOR_H
 #define QUILLO_ANIMATOR_H
-int quilloMain(int argc, char** argv);
+
+// The application: start-up, the view window, playback, the control windows,
+// the keyframe file and frame export. Everything runs on the GLUT main loop's
+// one thread; the state lives in the globals below.
+
+#include "keyframe.h"
+#include "timer.h"
+#include "vector.h"
+
+class GLUI;
+class GLUI_StaticText;
+
+// Application state.
+extern int Win[2];  // view window width and height in pixels
+extern int windowID;
+extern Keyframe* keyframes;  // MAX_KEYFRAMES slots
+extern int maxValidKeyframe;
+extern Keyframe* joint_ui_data;  // the pose the controls edit and the view draws
+extern Timer* animationTimer;
+extern Timer* frameRateTimer;
+extern int animate_mode;
+extern int renderStyle;
+extern double camXPos, camYPos, camZPos;
+extern int lastX;
+extern bool updateCamZPos;
+extern int frameToFile;
+extern int frameNumber;
+extern int framesFailed;  // frame files of the current render that could not be written
+extern char filenameF[128];
+extern char msg[256];
+extern GLUI_StaticText* status;
+extern GLUI* glui_joints;
+extern GLUI* glui_keyframe;
+extern GLUI* glui_render;
+
+extern const float DUMP_FRAME_PER_SEC;
+extern const float DUMP_SEC_PER_FRAME;
+extern const float SEC_PER_FRAME;
+extern const char* const filenameKF;
+
+// Largest view width or height accepted from the command line; larger sizes
+// make the X libraries abort.
+const int MAX_WINDOW_SIZE = 16384;
+
+// Start-up, in the order main calls them.
+void readWindowSize(int argc, char** argv);
+void initDS();
+void initGlut(int argc, char** argv);
+void initGlui();
+void initGl();
+
+// The view window.
+void display();
+void reshape(int width, int height);
+void mouse(int button, int state, int x, int y);
+void motion(int x, int y);
+void drawCube();
+
+// Animation.
+Vector getInterpolatedJointDOFS(float time);
+void animationStep();
+void animate();
+void animateButton(int);
+
+// Keyframe editing and storage.
+void loadKeyframeButton(int);
+void updateKeyframeButton(int);
+void loadKeyframesFromFileButton(int);
+void saveKeyframesToFileButton(int);
+void quitButton(int);
+
+// Frame export.
+int frameCount(float lastKeyframeTime);
+bool writeFrame(char* filename, bool grey, bool front);
+void renderFramesToFileButton(int);
+
 #endif

@@ -59,15 +59,22 @@ public:
                                              GLUI_CB cb = GLUI_CB());
     GLUI_RadioButton* add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name);
     void set_main_gfx_window(int window_id);
-    void sync_live();
+    void sync_live(); GLUI_Control* find_control(const char*, int nth=0);
 };
 
 class GLUI_Master_Object {
 public:
     GLUI* create_glui(const char* name, long flags = 0, int x = -1, int y = -1);
-    void set_glutIdleFunc(void (*f)());
+    void set_glutIdleFunc(void (*f)()); GLUI* find_glui(const char*); void (*get_glutIdleFunc() const)();
 };
 
+
+class GLUI_Control { public: virtual ~GLUI_Control(){} };
+class GLUI_Panel : public GLUI_Control {};
+class GLUI_Spinner : public GLUI_Control { public: void set_float_limits(float,float,int); void set_int_limits(int,int,int); void set_speed(float); float get_float_val() const; int get_int_val() const; void user_set_float(float); void user_set_int(int);};
+class GLUI_StaticText : public GLUI_Control { public: void set_text(const char*); const char* get_text() const; };
+class GLUI_RadioGroup : public GLUI_Control {};
+class GLUI_RadioButton : public GLUI_Control {};
 extern GLUI_Master_Object GLUI_Master;
 
 #endif
