@@ -1,0 +1,692 @@
+"""Real-window test harness: an Xvfb of the test's own, the program under it,
+real input through xdotool, the control map, window look-ups and screenshots.
+
+Standard library only. Typical use in a test module::
+
+    import harness
+
+    def setUpModule():
+        global X
+        X = harness.XServer().start()
+
+    def tearDownModule():
+        X.close()
+
+    class ZoomTest(unittest.TestCase):
+        def test_zoom(self):
+            app = X.launch()              # the real program, with a control map
+            self.addCleanup(app.stop)
+            view = app.wait_for_window(app.title)
+            X.drag((320, 240), (420, 240), button=3)
+            ...
+
+Everything started here is stopped here, by PID: `XServer.close()` stops every
+program launched under the server, then the server itself. A SIGTERM (ctest's
+timeout) runs the same clean-up before the test process exits, and each child
+is also asked by the kernel to die with the test process (PR_SET_PDEATHSIG), so
+nothing outlives a test run even when it is killed outright.
+
+Every wait polls with a timeout and fails with an AssertionError whose message
+includes what the program wrote and the current control map.
+"""
+
+import atexit
+import ctypes
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+from collections import namedtuple
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+
+DEFAULT_TIMEOUT = 20.0
+POLL_INTERVAL = 0.05
+
+# The view's clear colour (0.7, 0.7, 0.9) as Mesa stores it in 8-bit channels, and the cube's.
+BACKGROUND = (178, 178, 230)
+WHITE = (255, 255, 255)
+
+CONTROL_WINDOWS = ("Joint Control", "Keyframe Control", "Render Control")
+
+
+def program_path():
+    """The quillo executable: $QUILLO_BIN, else the default build's."""
+    path = os.environ.get("QUILLO_BIN") or os.path.join(REPO, "build", "quillo")
+    return os.path.abspath(path)
+
+
+# ---------------------------------------------------------------------------
+# Polling
+
+def poll(probe, timeout=DEFAULT_TIMEOUT, message="condition", describe=None):
+    """Calls probe() until it returns something truthy and returns that.
+
+    Raises AssertionError after `timeout` seconds; the message names what was
+    awaited, the last value probe() returned, and describe() if given.
+    """
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() >= deadline:
+            text = "timed out after %.1f s waiting for %s (last: %r)" % (timeout, message, last)
+            if describe is not None:
+                text += "\n" + describe()
+            raise AssertionError(text)
+        time.sleep(POLL_INTERVAL)
+
+
+# ---------------------------------------------------------------------------
+# Clean-up of everything started, also on SIGTERM and when the test dies
+
+_live_servers = []
+_libc = None
+
+
+def _die_with_parent():
+    # Runs in the child between fork and exec.
+    if _libc is not None:
+        _libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def _load_libc():
+    global _libc
+    if _libc is None:
+        try:
+            _libc = ctypes.CDLL(None, use_errno=True)
+        except OSError:
+            _libc = None
+
+
+def _close_all():
+    for server in list(_live_servers):
+        server.close()
+
+
+def _on_sigterm(signum, frame):
+    _close_all()
+    os._exit(128 + signum)
+
+
+def _install_cleanup():
+    atexit.register(_close_all)
+    try:
+        if signal.getsignal(signal.SIGTERM) in (signal.SIG_DFL, None):
+            signal.signal(signal.SIGTERM, _on_sigterm)
+    except ValueError:
+        pass  # not the main thread: atexit and PDEATHSIG still cover it
+
+
+def _stop_process(proc, grace=5.0):
+    """Stops one child by its PID: SIGTERM, then SIGKILL; always reaps it."""
+    if proc.poll() is not None:
+        return proc.returncode
+    try:
+        proc.send_signal(signal.SIGTERM)
+        return proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        return proc.wait()
+    except ProcessLookupError:
+        return proc.wait()
+
+
+# ---------------------------------------------------------------------------
+# Records
+
+class Control(namedtuple("Control", "window kind label text x y w h")):
+    """One line of the control map: where a control is on the screen and what it shows."""
+
+    @property
+    def centre(self):
+        return (self.x + self.w // 2, self.y + self.h // 2)
+
+
+class Window(namedtuple("Window", "id title x y width height")):
+    """A top-level window: its X id, title and client area on the screen."""
+
+    @property
+    def centre(self):
+        return (self.x + self.width // 2, self.y + self.height // 2)
+
+    @property
+    def rect(self):
+        return (self.x, self.y, self.width, self.height)
+
+
+Silhouette = namedtuple("Silhouette", "count bbox")
+Silhouette.__doc__ = """Pixels close to a colour: how many, and their bounding box
+(x, y, w, h) in the coordinates of the measured image, or None when there are none."""
+
+
+def read_control_map(path):
+    """Parses a control map file into Control records; [] when it doesn't exist yet.
+
+    The file is replaced by rename, so opening it always sees a whole version.
+    """
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = f.read().splitlines()
+    except FileNotFoundError:
+        return []
+    controls = []
+    for line in lines:
+        fields = line.split("\t")
+        if len(fields) != 8:
+            continue
+        try:
+            x, y, w, h = (int(v) for v in fields[4:])
+        except ValueError:
+            continue
+        controls.append(Control(fields[0], fields[1], fields[2], fields[3], x, y, w, h))
+    return controls
+
+
+# ---------------------------------------------------------------------------
+# Images
+
+class Image:
+    """An RGB picture with 8 bits per channel, top row first."""
+
+    def __init__(self, width, height, data):
+        if len(data) != width * height * 3:
+            raise ValueError("pixel data of %d bytes for %dx%d" % (len(data), width, height))
+        self.width = width
+        self.height = height
+        self.data = bytes(data)
+
+    def pixel(self, x, y):
+        """The (r, g, b) of one pixel."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError("pixel (%d, %d) outside %dx%d" % (x, y, self.width, self.height))
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def crop(self, x, y, w, h):
+        """The part of the picture in the rectangle, clipped to the picture."""
+        x0, y0 = max(0, x), max(0, y)
+        x1, y1 = min(self.width, x + w), min(self.height, y + h)
+        if x1 <= x0 or y1 <= y0:
+            return Image(0, 0, b"")
+        stride = self.width * 3
+        rows = [self.data[r * stride + x0 * 3:r * stride + x1 * 3] for r in range(y0, y1)]
+        return Image(x1 - x0, y1 - y0, b"".join(rows))
+
+    def silhouette(self, colour, rect=None, tolerance=8):
+        """Counts the pixels within `tolerance` of `colour` in every channel.
+
+        Looks inside `rect` (x, y, w, h) when given; the bounding box is in this
+        picture's coordinates either way.
+        """
+        ox, oy = 0, 0
+        img = self
+        if rect is not None:
+            ox, oy = max(0, rect[0]), max(0, rect[1])
+            img = self.crop(*rect)
+        n = img.width * img.height
+        if n == 0:
+            return Silhouette(0, None)
+        mask = None
+        for channel in range(3):
+            table = bytes(1 if abs(v - colour[channel]) <= tolerance else 0 for v in range(256))
+            bits = int.from_bytes(img.data[channel::3].translate(table), "big")
+            mask = bits if mask is None else mask & bits
+        flags = mask.to_bytes(n, "big")
+        count = flags.count(1)
+        if count == 0:
+            return Silhouette(0, None)
+        w = img.width
+        top = bottom = None
+        left, right = w, -1
+        for row in range(img.height):
+            line = flags[row * w:(row + 1) * w]
+            first = line.find(1)
+            if first < 0:
+                continue
+            if top is None:
+                top = row
+            bottom = row
+            left = min(left, first)
+            right = max(right, line.rfind(1))
+        return Silhouette(count, (ox + left, oy + top, right - left + 1, bottom - top + 1))
+
+    def to_png(self):
+        """The picture as PNG bytes (8-bit RGB, no filtering)."""
+        stride = self.width * 3
+        raw = b"".join(b"\x00" + self.data[r * stride:(r + 1) * stride] for r in range(self.height))
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+    def save_png(self, path):
+        with open(path, "wb") as f:
+            f.write(self.to_png())
+
+    def __eq__(self, other):
+        return (isinstance(other, Image) and self.width == other.width
+                and self.height == other.height and self.data == other.data)
+
+    __hash__ = None
+
+
+def parse_ppm(blob):
+    """Parses a binary PPM (P6) with 8- or 16-bit samples into an Image."""
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while pos < len(blob) and blob[pos:pos + 1].isspace():
+            pos += 1
+        if blob[pos:pos + 1] == b"#":
+            pos = blob.index(b"\n", pos) + 1
+            continue
+        start = pos
+        while pos < len(blob) and not blob[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(blob[start:pos])
+    if fields[0] != b"P6":
+        raise ValueError("not a binary PPM: %r" % fields[0])
+    width, height, maxval = (int(v) for v in fields[1:])
+    pixels = blob[pos + 1:]
+    if maxval > 255:
+        samples = struct.unpack(">%dH" % (width * height * 3), pixels[:width * height * 6])
+        pixels = bytes(s * 255 // maxval for s in samples)
+    elif maxval != 255:
+        pixels = bytes(s * 255 // maxval for s in pixels[:width * height * 3])
+    return Image(width, height, pixels[:width * height * 3])
+
+
+# ---------------------------------------------------------------------------
+# The X server
+
+class XServer:
+    """An Xvfb on a free display, for one test module (or one `with` block).
+
+    `start()` (or entering the `with` block) starts
+    ``Xvfb -displayfd <fd> -screen 0 1600x1200x24 -nolisten tcp +extension GLX -noreset``,
+    reads the display number the server picked, and waits until it answers.
+    `close()` (or leaving the block) stops every program launched under it,
+    then the server, each by PID, and removes the temporary directory.
+    """
+
+    def __init__(self, screen="1600x1200x24"):
+        self.screen = screen
+        self.display = None
+        self.proc = None
+        self.apps = []
+        self.tmpdir = None
+
+    # -- life cycle --------------------------------------------------------
+
+    def start(self, timeout=DEFAULT_TIMEOUT):
+        _load_libc()
+        _install_cleanup()
+        self.tmpdir = tempfile.mkdtemp(prefix="quillo-gui-")
+        log = open(os.path.join(self.tmpdir, "xvfb.log"), "wb")
+        read_end, write_end = os.pipe()
+        try:
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+                 "-nolisten", "tcp", "+extension", "GLX", "-noreset"],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                pass_fds=(write_end,), preexec_fn=_die_with_parent)
+        finally:
+            os.close(write_end)
+            log.close()
+        _live_servers.append(self)
+        try:
+            number = self._read_display_number(read_end, timeout)
+        finally:
+            os.close(read_end)
+        self.display = ":%d" % number
+        poll(lambda: self._answers(), timeout, "Xvfb on %s to answer" % self.display,
+             self._describe_server)
+        return self
+
+    def _read_display_number(self, fd, timeout):
+        deadline = time.monotonic() + timeout
+        text = b""
+        while b"\n" not in text:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                self.close()
+                raise AssertionError("Xvfb printed no display number within %.0f s" % timeout)
+            chunk = os.read(fd, 64)
+            if not chunk:
+                detail = self._describe_server()
+                self.close()
+                raise AssertionError("Xvfb exited before it picked a display\n" + detail)
+            text += chunk
+        return int(text.split(b"\n")[0])
+
+    def _answers(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("Xvfb exited with %s\n%s" % (self.proc.returncode, self._describe_server()))
+        return subprocess.run(["xwininfo", "-root"], env=self.env(), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
+    def _describe_server(self):
+        try:
+            with open(os.path.join(self.tmpdir, "xvfb.log"), errors="replace") as f:
+                return "Xvfb log:\n" + f.read()[-4000:]
+        except OSError:
+            return "Xvfb log: (none)"
+
+    def close(self):
+        """Stops every launched program, then Xvfb (by PID), and cleans up. Idempotent."""
+        for app in reversed(self.apps):
+            app.stop()
+        self.apps = []
+        if self.proc is not None:
+            _stop_process(self.proc)
+            self.proc = None
+        if self in _live_servers:
+            _live_servers.remove(self)
+        if self.tmpdir is not None:
+            shutil.rmtree(self.tmpdir, ignore_errors=True)
+            self.tmpdir = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def env(self, extra=None):
+        """An environment for children: this process's, with DISPLAY set to this server."""
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.pop("XAUTHORITY", None)
+        if extra:
+            env.update(extra)
+        return env
+
+    # -- programs ----------------------------------------------------------
+
+    def launch(self, args=(), argv0=None, cwd=None, env=None, control_map=True, executable=None):
+        """Starts the program (`quillo` unless `executable` is given) under this server.
+
+        `args` are the command-line arguments after the program's name;
+        `argv0` replaces the name the program sees as its first word.
+        `cwd` defaults to a fresh empty directory. `control_map` True points
+        QUILLO_CONTROL_MAP to a new file in a temporary directory, a string
+        names the file, False leaves the variable unset. Returns an App.
+        """
+        app = App(self, list(args), argv0=argv0, cwd=cwd, env=env, control_map=control_map,
+                  executable=executable or program_path())
+        self.apps.append(app)
+        return app
+
+    # -- input -------------------------------------------------------------
+
+    def xdotool(self, *args):
+        """Runs xdotool with the given arguments against this display."""
+        result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if result.returncode != 0:
+            raise AssertionError("xdotool %s failed: %s" % (" ".join(map(str, args)),
+                                                            result.stderr.decode(errors="replace")))
+        return result.stdout.decode(errors="replace")
+
+    @staticmethod
+    def _point(target):
+        if hasattr(target, "centre"):
+            return target.centre
+        x, y = target
+        return (int(round(x)), int(round(y)))
+
+    def move(self, target):
+        """Moves the pointer to a point (x, y) or to the centre of a control or window."""
+        x, y = self._point(target)
+        self.xdotool("mousemove", x, y)
+
+    def click(self, target, button=1):
+        """Moves to a point or control and clicks `button` (1 left, 2 middle, 3 right)."""
+        x, y = self._point(target)
+        self.xdotool("mousemove", x, y, "click", button)
+
+    def mouse_down(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def mouse_up(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def drag(self, start, end, steps=10, button=1):
+        """A real drag: press at `start`, `steps` pointer moves to `end`, release there."""
+        x0, y0 = self._point(start)
+        x1, y1 = self._point(end)
+        args = ["mousemove", x0, y0, "mousedown", button]
+        for i in range(1, steps + 1):
+            args += ["mousemove", round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps)]
+        args += ["mouseup", button]
+        self.xdotool(*args)
+
+    def type_text(self, text):
+        """Types text as key presses into whatever has the keyboard focus."""
+        self.xdotool("type", "--delay", 10, text)
+
+    def key(self, *names):
+        """Presses keys by X keysym name: Return, Tab, Escape, Up, Down, space, ctrl+a..."""
+        self.xdotool("key", *names)
+
+    # -- windows -----------------------------------------------------------
+
+    _CHILD_LINE = re.compile(r'^\s+(0x[0-9a-fA-F]+) "(.*)": \(.*\)\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+'
+                             r'\s+\+?(-?\d+)\+?(-?\d+)\s*$')
+
+    def windows(self):
+        """Every top-level window that is mapped, as Window records (client area on screen)."""
+        result = subprocess.run(["xwininfo", "-root", "-children"], env=self.env(),
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        found = []
+        for line in result.stdout.decode(errors="replace").splitlines():
+            m = self._CHILD_LINE.match(line)
+            if not m:
+                continue
+            wid = m.group(1)
+            if not self._viewable(wid):
+                continue
+            found.append(Window(wid, m.group(2), int(m.group(5)), int(m.group(6)),
+                                int(m.group(3)), int(m.group(4))))
+        return found
+
+    def _viewable(self, wid):
+        result = subprocess.run(["xwininfo", "-id", wid], env=self.env(),
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return b"Map State: IsViewable" in result.stdout
+
+    def find_window(self, title):
+        """The mapped top-level window whose title is exactly `title`, or None."""
+        for window in self.windows():
+            if window.title == title:
+                return window
+        return None
+
+    # -- screenshots -------------------------------------------------------
+
+    def screenshot(self, window=None):
+        """Grabs the whole screen (or one window by id) as an Image."""
+        target = window.id if isinstance(window, Window) else (window or "root")
+        result = subprocess.run(["import", "-display", self.display, "-window", target,
+                                 "-depth", "8", "ppm:-"], env=self.env(),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if result.returncode != 0 or not result.stdout:
+            raise AssertionError("screenshot failed: " + result.stderr.decode(errors="replace"))
+        return parse_ppm(result.stdout)
+
+    def grab(self, rect):
+        """The screen inside rect (x, y, w, h) as an Image."""
+        return self.screenshot().crop(*rect)
+
+    def wait_for_stable_screen(self, rect, timeout=DEFAULT_TIMEOUT, describe=None):
+        """Waits until two grabs of `rect` in a row are the same picture and returns it."""
+        previous = [None]
+
+        def probe():
+            image = self.grab(rect)
+            same = image == previous[0]
+            previous[0] = image
+            return image if same else None
+
+        return poll(probe, timeout, "the screen in %r to stop changing" % (rect,), describe)
+
+
+# ---------------------------------------------------------------------------
+# A program under the server
+
+class App:
+    """A program started under an XServer, with its output captured to files."""
+
+    def __init__(self, server, args, argv0, cwd, env, control_map, executable):
+        self.server = server
+        self.dir = tempfile.mkdtemp(prefix="app-", dir=server.tmpdir)
+        self.cwd = cwd or os.path.join(self.dir, "cwd")
+        os.makedirs(self.cwd, exist_ok=True)
+        self.argv = [argv0 if argv0 is not None else executable] + list(args)
+        self.title = self.argv[0]
+        extra = dict(env or {})
+        child_env = server.env(extra)
+        if control_map is True:
+            self.control_map_path = os.path.join(self.dir, "controls.tsv")
+        elif control_map:
+            self.control_map_path = os.path.abspath(control_map)
+        else:
+            self.control_map_path = None
+        if self.control_map_path:
+            child_env["QUILLO_CONTROL_MAP"] = self.control_map_path
+        elif "QUILLO_CONTROL_MAP" not in extra:
+            child_env.pop("QUILLO_CONTROL_MAP", None)
+        self.stdout_path = os.path.join(self.dir, "stdout")
+        self.stderr_path = os.path.join(self.dir, "stderr")
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.proc = subprocess.Popen(self.argv, executable=executable, cwd=self.cwd, env=child_env,
+                                         stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                         preexec_fn=_die_with_parent)
+        self.pid = self.proc.pid
+
+    # -- process -----------------------------------------------------------
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """Waits for the program to end and returns its exit code (negative: killed by signal)."""
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("program still running after %.1f s\n%s" % (timeout, self.describe()))
+
+    def stop(self):
+        """Stops the program by its PID (SIGTERM, then SIGKILL) and returns its exit status."""
+        return _stop_process(self.proc)
+
+    def cpu_seconds(self):
+        """Processor time used so far, user plus system, in seconds (from /proc/<pid>/stat)."""
+        with open("/proc/%d/stat" % self.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def stdout(self):
+        with open(self.stdout_path, errors="replace") as f:
+            return f.read()
+
+    def stderr(self):
+        with open(self.stderr_path, errors="replace") as f:
+            return f.read()
+
+    def describe(self):
+        """What the program did so far, for failure messages."""
+        state = "running" if self.running() else "exited with %s" % self.proc.returncode
+        parts = ["program %r (pid %d) %s" % (self.argv, self.pid, state),
+                 "--- stdout ---", self.stdout()[-4000:], "--- stderr ---", self.stderr()[-4000:]]
+        if self.control_map_path:
+            parts += ["--- control map ---"]
+            parts += ["\t".join(map(str, c)) for c in self.controls()]
+        return "\n".join(parts)
+
+    def _alive_or_fail(self):
+        if not self.running():
+            raise AssertionError("program ended unexpectedly\n" + self.describe())
+
+    def poll(self, probe, timeout=DEFAULT_TIMEOUT, message="condition"):
+        """`poll` with this program's output in the failure message."""
+        return poll(probe, timeout, message, self.describe)
+
+    # -- windows -----------------------------------------------------------
+
+    def wait_for_window(self, title=None, timeout=DEFAULT_TIMEOUT):
+        """Waits until a mapped top-level window titled `title` (default: the view's) exists."""
+        title = self.title if title is None else title
+
+        def probe():
+            self._alive_or_fail()
+            return self.server.find_window(title)
+
+        return self.poll(probe, timeout, "a window titled %r" % title)
+
+    # -- control map -------------------------------------------------------
+
+    def controls(self, window=None, kind=None, label=None):
+        """The controls of the current control map, filtered by whatever is given."""
+        if not self.control_map_path:
+            return []
+        return [c for c in read_control_map(self.control_map_path)
+                if (window is None or c.window == window) and (kind is None or c.kind == kind)
+                and (label is None or c.label == label)]
+
+    def control(self, window, kind, label, nth=0):
+        """The nth control (0-based, in map order) matching window, kind and label."""
+        matches = self.controls(window, kind, label)
+        if len(matches) <= nth:
+            raise AssertionError("no control #%d %s %r in %r\n%s" % (nth, kind, label, window, self.describe()))
+        return matches[nth]
+
+    def wait_for_control(self, window, kind, label, nth=0, timeout=DEFAULT_TIMEOUT):
+        """Waits until the control exists in the map and returns it."""
+
+        def probe():
+            self._alive_or_fail()
+            matches = self.controls(window, kind, label)
+            return matches[nth] if len(matches) > nth else None
+
+        return self.poll(probe, timeout, "%s %r #%d in %r" % (kind, label, nth, window))
+
+    def wait_for_text(self, window, kind, label, expected, nth=0, timeout=DEFAULT_TIMEOUT):
+        """Waits until the control's shown text equals `expected` (or satisfies it, if
+        callable) and returns the control."""
+        check = expected if callable(expected) else (lambda text: text == expected)
+
+        def probe():
+            self._alive_or_fail()
+            matches = self.controls(window, kind, label)
+            if len(matches) > nth and check(matches[nth].text):
+                return matches[nth]
+            return None
+
+        return self.poll(probe, timeout, "%s %r #%d in %r to show %r" % (kind, label, nth, window, expected))
+
+
+def main():
+    """Lets a test module run as a script too (`python3 tests/gui/test_x.py`)."""
+    import unittest
+    unittest.main(module="__main__", verbosity=2)
+
+
+if __name__ == "__main__":
+    sys.exit("harness.py is a library for the tests in this directory")
