@@ -20,18 +20,8 @@ Vector interpolateKeyframes(const Keyframe* table, int maxValid, float time) {
     // Tangents: central differences inside, the full chord at either end of
     // the animation. A two-keyframe animation uses the chord at both ends (a
     // straight line), so nothing beyond the last valid slot is read.
-    Vector m0(NUM_DOFS);
-    Vector m1(NUM_DOFS);
-    if (i == 1) {
-        m0 = p1 - p0;
-        m1 = max >= 2 ? (table[i + 1].getDOFVector() - p0) * 0.5f : p1 - p0;
-    } else if (i == max) {
-        m0 = (p1 - table[i - 2].getDOFVector()) * 0.5f;
-        m1 = p1 - p0;
-    } else {
-        m0 = (p1 - table[i - 2].getDOFVector()) * 0.5f;
-        m1 = (table[i + 1].getDOFVector() - p0) * 0.5f;
-    }
+    const Vector m0 = i == 1 ? p1 - p0 : (p1 - table[i - 2].getDOFVector()) * 0.5f;
+    const Vector m1 = i == max ? p1 - p0 : (table[i + 1].getDOFVector() - p0) * 0.5f;
 
     const Vector c3 = ((p0 * 2.0f + p1 * -2.0f) + m0) + m1;
     const Vector c2 = ((p0 * -3.0f + p1 * 3.0f) + m0 * -2.0f) + m1 * -1.0f;

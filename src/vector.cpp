@@ -1,5 +1,6 @@
 #include "vector.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -13,7 +14,7 @@ Vector::Vector(int d) : d(d < 0 ? 0 : d), data(new float[this->d]) {
 }
 
 Vector::Vector(const Vector& other) : d(other.d), data(new float[other.d]) {
-    for (int i = 0; i < d; ++i) data[i] = other.data[i];
+    std::copy(other.data, other.data + d, data);
 }
 
 Vector::~Vector() { delete[] data; }
@@ -25,7 +26,8 @@ Vector& Vector::operator=(const Vector& other) {
         data = fresh;
         d = other.d;
     }
-    for (int i = 0; i < d; ++i) data[i] = other.data[i];
+    // Copying onto itself would change nothing, and std::copy forbids it.
+    if (&other != this) std::copy(other.data, other.data + d, data);
     return *this;
 }
 
