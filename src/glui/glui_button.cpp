@@ -1,0 +1,41 @@
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cmath>
+
+#include "glui.h"
+#include "glui_frame.h"
+#include "glui_theme.h"
+
+GLUI_Button::GLUI_Button(GLUI* glui, const char* name, int id, GLUI_CB cb)
+    : GLUI_Control(glui, GLUI_Kind::Button, name, id, cb) {}
+
+void GLUI_Button::user_click() { run_callback(); }
+
+float GLUI_Button::natural_width(const GLUI_Metrics& m) {
+    return std::ceil(m.text_width(label.c_str()) + 4 * m.pad_x);
+}
+
+float GLUI_Button::arrange(const GLUI_Metrics& m, float x, float y, float w) {
+    rect = GLUI_Rect{x, y, w, m.button_h};
+    return rect.h;
+}
+
+void GLUI_Button::draw(GLUI_Frame& frame) {
+    ImGui::PushID(this);
+    ImGui::SetCursorScreenPos(ImVec2(rect.x, rect.y));
+    bool pressed = ImGui::Button(label.c_str(), ImVec2(rect.w, rect.h));
+    // A clicked button keeps the keyboard focus; Space or Enter press it.
+    if (ImGui::IsItemFocused()) {
+        const ImGuiIO& io = ImGui::GetIO();
+        if (ImGui::GetActiveID() == 0 && (ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Space], false) ||
+                                          ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Enter], false))) {
+            pressed = true;
+        }
+        const float inset = 3.5f;
+        frame.draw->AddRect(ImVec2(rect.x + inset, rect.y + inset),
+                            ImVec2(rect.x + rect.w - inset, rect.y + rect.h - inset), glui_emboss_dark());
+    }
+    if (pressed) glui->defer_callback(this);
+    ImGui::PopID();
+}

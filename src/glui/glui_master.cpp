@@ -1,0 +1,23 @@
+#include <GL/freeglut.h>
+
+#include "glui.h"
+#include "glui_platform.h"
+
+GLUI_Master_Object GLUI_Master;
+
+GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
+    windows.emplace_back(new GLUI(name, x, y));
+    return windows.back().get();
+}
+
+void GLUI_Master_Object::set_glutIdleFunc(void (*f)()) {
+    idle_func = f;
+    if (glui_glut_ready()) glutIdleFunc(f);
+}
+
+GLUI* GLUI_Master_Object::find_glui(const char* title) const {
+    for (const auto& glui : windows) {
+        if (glui->get_name() == (title ? title : "")) return glui.get();
+    }
+    return nullptr;
+}

@@ -1,0 +1,471 @@
+#include "glui_platform.h"
+
+#include <GL/freeglut.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+
+#include "glui_control_map.h"
+#include "glui_frame.h"
+#include "glui_renderer.h"
+#include "glui_theme.h"
+
+namespace {
+
+// Never destroyed: windows still look themselves up here while the
+// process's static objects are torn down.
+std::map<int, GLUI_WindowState*>& windows_by_id() {
+    static auto* windows = new std::map<int, GLUI_WindowState*>;
+    return *windows;
+}
+
+GLUI_WindowState* current_state() {
+    auto& windows = windows_by_id();
+    auto it = windows.find(glutGetWindow());
+    return it == windows.end() ? nullptr : it->second;
+}
+
+GLUI_WindowState* state_of(int window_id) {
+    auto& windows = windows_by_id();
+    auto it = windows.find(window_id);
+    return it == windows.end() ? nullptr : it->second;
+}
+
+// Depth of control callbacks now running; set_text and sync_live repaint
+// their windows from inside them.
+int callback_depth = 0;
+
+// Seconds between repaints that a long callback gets.
+const double PROGRESS_INTERVAL = 0.1;
+// While an arrow is held its window draws at this rate (milliseconds).
+const int TICK_MS = 20;
+// Frames one display may build from queued input before it draws.
+const int MAX_FRAMES_PER_DISPLAY = 256;
+
+// Keys that are not characters sit above the 256 character codes.
+int special_key_index(int glut_key) { return 256 + glut_key; }
+
+class ContextScope {
+public:
+    explicit ContextScope(ImGuiContext* ctx) : saved(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(ctx); }
+    ~ContextScope() { ImGui::SetCurrentContext(saved); }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+private:
+    ImGuiContext* saved;
+};
+
+class WindowScope {
+public:
+    explicit WindowScope(int window_id) : saved(glutGetWindow()) {
+        if (saved != window_id) glutSetWindow(window_id);
+    }
+    ~WindowScope() {
+        if (saved != 0 && glutGetWindow() != saved) glutSetWindow(saved);
+    }
+    WindowScope(const WindowScope&) = delete;
+    WindowScope& operator=(const WindowScope&) = delete;
+private:
+    int saved;
+};
+
+void set_up_io(ImGuiIO& io) {
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.ConfigInputTextCursorBlink = false;  // a steady caret needs no timer
+    io.ConfigWindowsMoveFromTitleBarOnly = true;
+    io.BackendPlatformName = "quillo_glui_glut";
+    io.BackendRendererName = "quillo_glui_gl1";
+    io.KeyMap[ImGuiKey_Tab] = '\t';
+    io.KeyMap[ImGuiKey_LeftArrow] = special_key_index(GLUT_KEY_LEFT);
+    io.KeyMap[ImGuiKey_RightArrow] = special_key_index(GLUT_KEY_RIGHT);
+    io.KeyMap[ImGuiKey_UpArrow] = special_key_index(GLUT_KEY_UP);
+    io.KeyMap[ImGuiKey_DownArrow] = special_key_index(GLUT_KEY_DOWN);
+    io.KeyMap[ImGuiKey_PageUp] = special_key_index(GLUT_KEY_PAGE_UP);
+    io.KeyMap[ImGuiKey_PageDown] = special_key_index(GLUT_KEY_PAGE_DOWN);
+    io.KeyMap[ImGuiKey_Home] = special_key_index(GLUT_KEY_HOME);
+    io.KeyMap[ImGuiKey_End] = special_key_index(GLUT_KEY_END);
+    io.KeyMap[ImGuiKey_Insert] = special_key_index(GLUT_KEY_INSERT);
+    io.KeyMap[ImGuiKey_Delete] = 127;
+    io.KeyMap[ImGuiKey_Backspace] = 8;
+    io.KeyMap[ImGuiKey_Space] = ' ';
+    io.KeyMap[ImGuiKey_Enter] = 13;
+    io.KeyMap[ImGuiKey_Escape] = 27;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = 13;
+    io.KeyMap[ImGuiKey_A] = 'A';
+    io.KeyMap[ImGuiKey_C] = 'C';
+    io.KeyMap[ImGuiKey_V] = 'V';
+    io.KeyMap[ImGuiKey_X] = 'X';
+    io.KeyMap[ImGuiKey_Y] = 'Y';
+    io.KeyMap[ImGuiKey_Z] = 'Z';
+}
+
+void apply_modifiers(ImGuiIO& io, int modifiers) {
+    io.KeyShift = (modifiers & GLUT_ACTIVE_SHIFT) != 0;
+    io.KeyCtrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
+    io.KeyAlt = (modifiers & GLUT_ACTIVE_ALT) != 0;
+}
+
+void apply_event(const GLUI_InputEvent& e) {
+    ImGuiIO& io = ImGui::GetIO();
+    switch (e.type) {
+    case GLUI_InputEvent::Move:
+        io.MousePos = ImVec2(e.x, e.y);
+        break;
+    case GLUI_InputEvent::Leave:
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        break;
+    case GLUI_InputEvent::Button:
+        io.MousePos = ImVec2(e.x, e.y);
+        io.MouseDown[e.button] = e.down;
+        apply_modifiers(io, e.modifiers);
+        break;
+    case GLUI_InputEvent::Wheel:
+        io.MousePos = ImVec2(e.x, e.y);
+        io.MouseWheel += e.wheel;
+        break;
+    case GLUI_InputEvent::Key:
+        apply_modifiers(io, e.modifiers);
+        io.KeysDown[e.key] = e.down;
+        if (e.chr) io.AddInputCharacter(e.chr);
+        break;
+    case GLUI_InputEvent::Deactivate:
+        ImGui::ClearActiveID();
+        break;
+    }
+}
+
+// ImGui 1.86 reads input as a state per frame, so a press and a release that
+// arrive together would cancel out. Each change of a button or key gets a
+// frame of its own; runs of pointer moves share one.
+void apply_next_batch(GLUI_WindowState& s) {
+    bool moved = false;
+    while (!s.events.empty()) {
+        const GLUI_InputEvent e = s.events.front();
+        const bool is_transition = e.type == GLUI_InputEvent::Button || e.type == GLUI_InputEvent::Key ||
+                                   e.type == GLUI_InputEvent::Deactivate;
+        if (is_transition && moved) return;
+        s.events.pop_front();
+        apply_event(e);
+        if (is_transition) return;
+        moved = true;
+    }
+}
+
+void build_frame(GLUI_WindowState& s) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, s.width ? s.width : s.wanted_width)),
+                            static_cast<float>(std::max(1, s.height ? s.height : s.wanted_height)));
+    const double t = glui_now();
+    io.DeltaTime = static_cast<float>(std::max(1e-4, t - s.last_frame_time));
+    s.last_frame_time = t;
+
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                   ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
+    ImGui::Begin("##controls", nullptr, flags);
+    GLUI_Frame frame{s.glui, s.metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
+                     ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false};
+    s.glui->get_main_panel()->draw(frame);
+    ImGui::End();
+    ImGui::Render();
+    s.wants_ticks = frame.wants_ticks;
+}
+
+void on_tick(int window_id) {
+    GLUI_WindowState* s = state_of(window_id);
+    if (!s) return;
+    s->timer_pending = false;
+    if (s->wants_ticks) glutPostWindowRedisplay(window_id);
+}
+
+void run_pending_callbacks(GLUI_WindowState& s) {
+    std::vector<GLUI_Control*> pending;
+    pending.swap(s.pending_callbacks);
+    for (GLUI_Control* control : pending) control->run_callback();
+}
+
+// Builds frames for the queued input (when with_input), draws the last one,
+// then runs the callbacks those frames asked for. The window must be current.
+void paint(GLUI_WindowState& s, bool with_input) {
+    ContextScope context(s.context);
+    s.building_frame = true;
+    if (s.font_texture == 0) s.font_texture = glui_create_font_texture(*glui_font_atlas());
+    int frames = 0;
+    while (with_input && !s.events.empty() && frames < MAX_FRAMES_PER_DISPLAY) {
+        apply_next_batch(s);
+        build_frame(s);
+        ++frames;
+    }
+    // One more frame shows the state the last input left behind.
+    build_frame(s);
+    s.building_frame = false;
+
+    glui_render_draw_data(ImGui::GetDrawData(), s.font_texture, s.width, s.height, GLUI_WINDOW_BG);
+    glutSwapBuffers();
+    s.last_paint_time = glui_now();
+
+    if (!s.events.empty()) glutPostRedisplay();
+    if (s.wants_ticks && !s.timer_pending) {
+        s.timer_pending = true;
+        glutTimerFunc(TICK_MS, on_tick, s.window_id);
+    }
+    if (glui_control_map_enabled() && !s.position_known) {
+        s.screen_x = glutGet(GLUT_WINDOW_X);
+        s.screen_y = glutGet(GLUT_WINDOW_Y);
+        s.position_known = true;
+        glui_control_map_note_change();
+    }
+    glui_control_map_flush();
+    run_pending_callbacks(s);
+}
+
+// Every callback of a control window starts with that window's ImGui
+// context current.
+template <class F>
+void with_current_state(F f) {
+    GLUI_WindowState* s = current_state();
+    if (!s) return;
+    ContextScope context(s->context);
+    f(*s);
+}
+
+void queue(GLUI_WindowState& s, const GLUI_InputEvent& e) {
+    s.events.push_back(e);
+    glutPostRedisplay();
+}
+
+void on_display() {
+    with_current_state([](GLUI_WindowState& s) { paint(s, true); });
+}
+
+void on_reshape(int w, int h) {
+    with_current_state([w, h](GLUI_WindowState& s) {
+        s.width = w;
+        s.height = h;
+        glViewport(0, 0, w, h);
+        glutPostRedisplay();
+    });
+}
+
+void on_position(int x, int y) {
+    with_current_state([x, y](GLUI_WindowState& s) {
+        // freeglut reports the frame's corner; the controls sit in the client area.
+        (void)x;
+        (void)y;
+        s.screen_x = glutGet(GLUT_WINDOW_X);
+        s.screen_y = glutGet(GLUT_WINDOW_Y);
+        s.position_known = true;
+        glui_control_map_note_change();
+        glutPostRedisplay();
+    });
+}
+
+// A click in one control window ends text editing in the others, as a click
+// anywhere else would.
+void end_editing_elsewhere(const GLUI_WindowState& clicked) {
+    for (auto& entry : windows_by_id()) {
+        GLUI_WindowState& other = *entry.second;
+        if (&other == &clicked || other.context == nullptr) continue;
+        if (other.context->ActiveId == 0) continue;
+        GLUI_InputEvent e;
+        e.type = GLUI_InputEvent::Deactivate;
+        other.events.push_back(e);
+        glutPostWindowRedisplay(other.window_id);
+    }
+}
+
+void on_mouse(int button, int button_state, int x, int y) {
+    const int modifiers = glutGetModifiers();
+    with_current_state([=](GLUI_WindowState& s) {
+        GLUI_InputEvent e;
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        e.modifiers = modifiers;
+        if (button == 3 || button == 4) {  // freeglut reports the wheel as buttons
+            if (button_state != GLUT_DOWN) return;
+            e.type = GLUI_InputEvent::Wheel;
+            e.wheel = button == 3 ? 1.0f : -1.0f;
+            queue(s, e);
+            return;
+        }
+        e.type = GLUI_InputEvent::Button;
+        e.down = button_state == GLUT_DOWN;
+        if (button == GLUT_LEFT_BUTTON) e.button = 0;
+        else if (button == GLUT_RIGHT_BUTTON) e.button = 1;
+        else if (button == GLUT_MIDDLE_BUTTON) e.button = 2;
+        else return;
+        if (e.down) end_editing_elsewhere(s);
+        queue(s, e);
+    });
+}
+
+void on_motion(int x, int y) {
+    with_current_state([x, y](GLUI_WindowState& s) {
+        GLUI_InputEvent e;
+        e.type = GLUI_InputEvent::Move;
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        queue(s, e);
+    });
+}
+
+void on_entry(int entry_state) {
+    with_current_state([entry_state](GLUI_WindowState& s) {
+        if (entry_state != GLUT_LEFT) return;
+        GLUI_InputEvent e;
+        e.type = GLUI_InputEvent::Leave;
+        queue(s, e);
+    });
+}
+
+void queue_key(int key, bool down, unsigned chr) {
+    const int modifiers = glutGetModifiers();
+    with_current_state([=](GLUI_WindowState& s) {
+        GLUI_InputEvent e;
+        e.type = GLUI_InputEvent::Key;
+        e.key = key;
+        e.down = down;
+        e.chr = chr;
+        e.modifiers = modifiers;
+        queue(s, e);
+    });
+}
+
+// GLUT hands over characters; ImGui wants keys and characters apart.
+void key_of_character(unsigned char c, int& key, unsigned& chr) {
+    const bool ctrl = (glutGetModifiers() & GLUT_ACTIVE_CTRL) != 0;
+    chr = 0;
+    if (ctrl && c >= 1 && c <= 26) {  // Ctrl+letter arrives as a control code
+        key = 'A' + c - 1;
+        return;
+    }
+    key = (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+    if (c >= 32 && c != 127) chr = c;
+}
+
+void on_keyboard(unsigned char c, int, int) {
+    int key;
+    unsigned chr;
+    key_of_character(c, key, chr);
+    queue_key(key, true, chr);
+}
+
+void on_keyboard_up(unsigned char c, int, int) {
+    int key;
+    unsigned chr;
+    key_of_character(c, key, chr);
+    queue_key(key, false, 0);
+}
+
+void on_special(int key, int, int) { queue_key(special_key_index(key), true, 0); }
+void on_special_up(int key, int, int) { queue_key(special_key_index(key), false, 0); }
+
+void paint_now(GLUI_WindowState& s) {
+    WindowScope window(s.window_id);
+    paint(s, false);
+}
+
+}  // namespace
+
+bool glui_glut_ready() { return glutGet(GLUT_INIT_STATE) != 0; }
+
+double glui_now() {
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+GLUI_WindowState::~GLUI_WindowState() {
+    windows_by_id().erase(window_id);
+    if (context) ImGui::DestroyContext(context);
+}
+
+GLUI_WindowState* glui_open_window(GLUI* glui, const char* title, int x, int y) {
+    auto* s = new GLUI_WindowState;
+    s->glui = glui;
+    s->metrics = glui_metrics();
+    s->wanted_width = s->wanted_height = 2 * static_cast<int>(s->metrics.window_pad);
+
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    s->context = ImGui::CreateContext(glui_font_atlas());
+    ImGui::SetCurrentContext(s->context);
+    set_up_io(ImGui::GetIO());
+    glui_apply_theme(ImGui::GetStyle());
+    ImGui::SetCurrentContext(previous);
+
+    // The application's settings for its own windows stay as they were.
+    const int previous_window = glutGetWindow();
+    const int init_x = glutGet(GLUT_INIT_WINDOW_X), init_y = glutGet(GLUT_INIT_WINDOW_Y);
+    const int init_w = glutGet(GLUT_INIT_WINDOW_WIDTH), init_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    const int init_mode = glutGet(GLUT_INIT_DISPLAY_MODE);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    glutInitWindowPosition(x, y);
+    glutInitWindowSize(s->wanted_width, s->wanted_height);
+    s->window_id = glutCreateWindow(title);
+    glutInitDisplayMode(static_cast<unsigned>(init_mode));
+    glutInitWindowPosition(init_x, init_y);
+    glutInitWindowSize(init_w, init_h);
+    windows_by_id()[s->window_id] = s;
+
+    glutDisplayFunc(on_display);
+    glutReshapeFunc(on_reshape);
+    glutPositionFunc(on_position);
+    glutMouseFunc(on_mouse);
+    glutMotionFunc(on_motion);
+    glutPassiveMotionFunc(on_motion);
+    glutEntryFunc(on_entry);
+    glutKeyboardFunc(on_keyboard);
+    glutKeyboardUpFunc(on_keyboard_up);
+    glutSpecialFunc(on_special);
+    glutSpecialUpFunc(on_special_up);
+
+    if (previous_window != 0) glutSetWindow(previous_window);
+    return s;
+}
+
+void glui_relayout(GLUI_WindowState& s) {
+    GLUI_Panel* main = s.glui->get_main_panel();
+    const float w = main->natural_width(s.metrics);
+    const float h = main->arrange(s.metrics, 0, 0, w);
+    const int width = static_cast<int>(std::ceil(w));
+    const int height = static_cast<int>(std::ceil(h));
+    if (width == s.wanted_width && height == s.wanted_height) return;
+    s.wanted_width = width;
+    s.wanted_height = height;
+    WindowScope window(s.window_id);
+    glutReshapeWindow(width, height);
+}
+
+void glui_post_redisplay(GLUI_WindowState& s) {
+    if (!s.building_frame) glutPostWindowRedisplay(s.window_id);
+}
+
+void glui_show_progress(GLUI_WindowState& s) {
+    if (callback_depth == 0 || s.building_frame) return;
+    if (glui_now() - s.last_paint_time < PROGRESS_INTERVAL) return;
+    paint_now(s);
+}
+
+void glui_post_window_redisplay(int window_id) {
+    if (window_id > 0 && glui_glut_ready()) glutPostWindowRedisplay(window_id);
+}
+
+void glui_run_callback(GLUI* glui, const GLUI_CB& cb, int id) {
+    if (!cb) return;
+    ++callback_depth;
+    const int main_window = glui->get_main_gfx_window();
+    if (glui->has_window() && main_window > 0) {
+        WindowScope window(main_window);
+        cb(id);
+    } else {
+        cb(id);
+    }
+    --callback_depth;
+}

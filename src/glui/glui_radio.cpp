@@ -1,0 +1,96 @@
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "glui.h"
+#include "glui_frame.h"
+
+namespace {
+const float RADIO_SPACING = 2.0f;
+}
+
+GLUI_RadioGroup::GLUI_RadioGroup(GLUI* glui, int* live_var, int id, GLUI_CB cb)
+    : GLUI_Control(glui, GLUI_Kind::RadioGroup, "", id, cb), live_var(live_var) {
+    if (live_var) value = last_known = *live_var;
+}
+
+void GLUI_RadioGroup::attach(GLUI_RadioButton* button) { buttons.push_back(button); }
+
+int GLUI_RadioGroup::index_of(const GLUI_RadioButton* button) const {
+    auto it = std::find(buttons.begin(), buttons.end(), button);
+    return it == buttons.end() ? -1 : static_cast<int>(it - buttons.begin());
+}
+
+void GLUI_RadioGroup::user_select(int i) { user_choose(i, false); }
+
+void GLUI_RadioGroup::user_choose(int i, bool deferred) {
+    value = i;
+    if (live_var) *live_var = last_known = i;
+    post_main_redisplay();
+    content_changed();
+    if (deferred) {
+        glui->defer_callback(this);
+    } else {
+        run_callback();
+    }
+}
+
+bool GLUI_RadioGroup::sync_live() {
+    if (!live_var || *live_var == last_known) return false;
+    last_known = *live_var;
+    const bool changed = value != last_known;
+    value = last_known;
+    return changed;
+}
+
+float GLUI_RadioGroup::natural_width(const GLUI_Metrics& m) {
+    float w = 0;
+    for (GLUI_RadioButton* button : buttons) w = std::max(w, button->natural_width(m));
+    return w;
+}
+
+float GLUI_RadioGroup::arrange(const GLUI_Metrics& m, float x, float y, float w) {
+    float cy = y;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (i > 0) cy += RADIO_SPACING;
+        cy += buttons[i]->arrange(m, x, cy, w);
+    }
+    rect = GLUI_Rect{x, y, w, cy - y};
+    return rect.h;
+}
+
+void GLUI_RadioGroup::draw(GLUI_Frame& frame) {
+    for (GLUI_RadioButton* button : buttons) button->draw(frame);
+}
+
+GLUI_Rect GLUI_RadioGroup::hit_rect() const {
+    GLUI_Rect r = rect;
+    float widest = 0;
+    for (GLUI_RadioButton* button : buttons) widest = std::max(widest, button->hit_rect().w);
+    r.w = widest;
+    return r;
+}
+
+GLUI_RadioButton::GLUI_RadioButton(GLUI* glui, GLUI_RadioGroup* group, const char* name)
+    : GLUI_Control(glui, GLUI_Kind::RadioButton, name, -1, GLUI_CB()), group(group) {}
+
+bool GLUI_RadioButton::is_chosen() const { return group->get_int_val() == group->index_of(this); }
+
+float GLUI_RadioButton::natural_width(const GLUI_Metrics& m) {
+    // ImGui's radio button: a circle as wide as a frame is high, then the label.
+    return std::ceil(m.frame_h + m.inner_spacing + m.text_width(label.c_str()));
+}
+
+float GLUI_RadioButton::arrange(const GLUI_Metrics& m, float x, float y, float w) {
+    rect = GLUI_Rect{x, y, w, m.frame_h};
+    hit = GLUI_Rect{x, y, std::min(w, natural_width(m)), m.frame_h};
+    return rect.h;
+}
+
+void GLUI_RadioButton::draw(GLUI_Frame&) {
+    ImGui::PushID(this);
+    ImGui::SetCursorScreenPos(ImVec2(rect.x, rect.y));
+    if (ImGui::RadioButton(label.c_str(), is_chosen())) group->user_choose(group->index_of(this), true);
+    ImGui::PopID();
+}

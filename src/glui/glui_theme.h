@@ -1,0 +1,26 @@
+#ifndef QUILLO_GLUI_THEME_H
+#define QUILLO_GLUI_THEME_H
+
+// The look of every control window: one font, shared by all ImGui contexts
+// through one atlas, and a light classic grey style.
+
+#include <imgui.h>
+
+// Draw commands name the font texture by this id; each window binds its own
+// copy of the atlas, since GLUT gives every window its own GL context.
+extern const ImTextureID GLUI_FONT_TEXTURE_ID;
+
+// The shared atlas, built on first use: DejaVu Sans when installed, else
+// ImGui's built-in font.
+ImFontAtlas* glui_font_atlas();
+ImFont* glui_font();
+
+void glui_apply_theme(ImGuiStyle& style);
+
+// Colours the layer draws with itself.
+extern const ImVec4 GLUI_WINDOW_BG;
+ImU32 glui_emboss_dark();
+ImU32 glui_emboss_light();
+ImU32 glui_text_colour();
+
+#endif

@@ -1,0 +1,119 @@
+#include <cstring>
+
+#include "glui.h"
+#include "glui_control_map.h"
+#include "glui_platform.h"
+
+GLUI::GLUI(const char* name, int x, int y)
+    : name(name ? name : ""), main_panel(new GLUI_Panel(this, "", GLUI_PANEL_NONE)) {
+    main_panel->set_padding(GLUI_Metrics().window_pad);
+    if (glui_glut_ready()) {
+        state.reset(glui_open_window(this, this->name.c_str(), x, y));
+        layout_changed();
+    }
+}
+
+GLUI::~GLUI() = default;
+
+template <class T>
+T* GLUI::adopt(T* control) {
+    controls.emplace_back(control);
+    return control;
+}
+
+GLUI_Panel* GLUI::add_panel(const char* name, int type) {
+    GLUI_Panel* panel = adopt(new GLUI_Panel(this, name, type));
+    main_panel->add(panel);
+    layout_changed();
+    return panel;
+}
+
+GLUI_Spinner* GLUI::add_spinner_to_panel(GLUI_Panel* panel, const char* name, int data_type, void* live_var,
+                                         int id, GLUI_CB cb) {
+    GLUI_Spinner* spinner = adopt(new GLUI_Spinner(this, name, data_type, live_var, id, cb));
+    panel_or_main(panel)->add(spinner);
+    layout_changed();
+    return spinner;
+}
+
+void GLUI::add_column(int draw_bar) {
+    main_panel->add_column(draw_bar);
+    layout_changed();
+}
+
+void GLUI::add_column_to_panel(GLUI_Panel* panel, int draw_bar) {
+    panel_or_main(panel)->add_column(draw_bar);
+    layout_changed();
+}
+
+void GLUI::add_separator() {
+    main_panel->add(adopt(new GLUI_Separator(this)));
+    layout_changed();
+}
+
+GLUI_Button* GLUI::add_button_to_panel(GLUI_Panel* panel, const char* name, int id, GLUI_CB cb) {
+    GLUI_Button* button = adopt(new GLUI_Button(this, name, id, cb));
+    panel_or_main(panel)->add(button);
+    layout_changed();
+    return button;
+}
+
+GLUI_StaticText* GLUI::add_statictext_to_panel(GLUI_Panel* panel, const char* name) {
+    GLUI_StaticText* text = adopt(new GLUI_StaticText(this, name));
+    panel_or_main(panel)->add(text);
+    layout_changed();
+    return text;
+}
+
+GLUI_RadioGroup* GLUI::add_radiogroup_to_panel(GLUI_Panel* panel, int* live_var, int id, GLUI_CB cb) {
+    GLUI_RadioGroup* group = adopt(new GLUI_RadioGroup(this, live_var, id, cb));
+    panel_or_main(panel)->add(group);
+    layout_changed();
+    return group;
+}
+
+GLUI_RadioButton* GLUI::add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name) {
+    if (!group) return nullptr;
+    GLUI_RadioButton* button = adopt(new GLUI_RadioButton(this, group, name));
+    group->attach(button);
+    layout_changed();
+    return button;
+}
+
+void GLUI::set_main_gfx_window(int window_id) { main_gfx_window = window_id; }
+
+void GLUI::sync_live() {
+    bool changed = false;
+    for (auto& control : controls) changed = control->sync_live() || changed;
+    if (changed) content_changed();
+}
+
+int GLUI::get_glut_window_id() const { return state ? state->window_id : 0; }
+
+GLUI_Control* GLUI::find_control(const char* label, int nth) const {
+    for (const auto& control : controls) {
+        if (control->get_label() == (label ? label : "") && nth-- == 0) return control.get();
+    }
+    return nullptr;
+}
+
+void GLUI::content_changed() {
+    if (!state) return;
+    glui_control_map_note_change();
+    glui_post_redisplay(*state);
+    glui_show_progress(*state);
+}
+
+void GLUI::layout_changed() {
+    if (!state) return;
+    glui_relayout(*state);
+    content_changed();
+}
+
+void GLUI::defer_callback(GLUI_Control* control) {
+    if (state && state->building_frame) {
+        state->pending_callbacks.push_back(control);
+    } else {
+        control->run_callback();
+    }
+}

@@ -1,0 +1,127 @@
+// A small program on the control layer alone: one window with every kind of
+// control and a graphics window of its own. It reports on standard output
+// what happens, so the real-window tests can check the layer's behaviour.
+
+#include <GL/freeglut.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "glui.h"
+
+namespace {
+
+enum ButtonId { PRINT_VALUES = 7, SET_OUT_OF_RANGE = 8, LONG_TASK = 9, QUIT = 10 };
+
+int mainWindow = 0;
+float clamped = 0.0f;  // 0 .. 75, clamp
+float wrapped = 0.0f;  // -180 .. 180, wrap
+int count = 0;         // 0 .. 31, clamp
+int choice = 0;
+int redisplays = 0;
+GLUI* controls = nullptr;
+GLUI_StaticText* progress = nullptr;
+
+void printValues() {
+    std::printf("values clamped=%.3f wrapped=%.3f count=%d choice=%d redisplays=%d\n", clamped, wrapped, count,
+                choice, redisplays);
+}
+
+void onChange(int id) { std::printf("changed %d window=%d\n", id, glutGetWindow()); }
+
+void onButton(int id) {
+    std::printf("button %d window=%d\n", id, glutGetWindow());
+    switch (id) {
+    case PRINT_VALUES:
+        printValues();
+        break;
+    case SET_OUT_OF_RANGE:
+        // sync_live brings these back within the spinners' limits.
+        clamped = 200.0f;
+        wrapped = 200.0f;
+        count = -5;
+        choice = 2;
+        controls->sync_live();
+        printValues();
+        break;
+    case LONG_TASK: {
+        // Runs for about three seconds inside the callback; the text shows
+        // the progress meanwhile.
+        char text[64];
+        for (int i = 1; i <= 100; ++i) {
+            std::snprintf(text, sizeof text, "Step %d of 100", i);
+            progress->set_text(text);
+            usleep(30000);
+        }
+        std::printf("long task done\n");
+        break;
+    }
+    case QUIT:
+        std::exit(0);
+    }
+}
+
+void display() {
+    ++redisplays;
+    glClearColor(0.7f, 0.7f, 0.9f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    const float x = clamped / 75.0f - 0.5f;
+    glVertex2f(x - 0.2f, -0.2f);
+    glVertex2f(x + 0.2f, -0.2f);
+    glVertex2f(x + 0.2f, 0.2f);
+    glVertex2f(x - 0.2f, 0.2f);
+    glEnd();
+    glutSwapBuffers();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(240, 180);
+    mainWindow = glutCreateWindow("GLUI demo view");
+    glutDisplayFunc(display);
+    std::printf("main window %d\n", mainWindow);
+
+    GLUI_Master.set_glutIdleFunc(nullptr);
+    controls = GLUI_Master.create_glui("GLUI Demo", 0, 260, 0);
+
+    GLUI_Panel* panel = controls->add_panel("Values", GLUI_PANEL_EMBOSSED);
+    GLUI_Spinner* s = controls->add_spinner_to_panel(panel, "clamped:", GLUI_SPINNER_FLOAT, &clamped, 1, onChange);
+    s->set_float_limits(0, 75, GLUI_LIMIT_CLAMP);
+    s->set_speed(0.1f);
+    s = controls->add_spinner_to_panel(panel, "wrapped:", GLUI_SPINNER_FLOAT, &wrapped, 2, onChange);
+    s->set_float_limits(-180, 180, GLUI_LIMIT_WRAP);
+    s->set_speed(0.1f);
+    s = controls->add_spinner_to_panel(panel, "count:", GLUI_SPINNER_INT, &count, 3, onChange);
+    s->set_int_limits(0, 31, GLUI_LIMIT_CLAMP);
+
+    panel = controls->add_panel("Choice", GLUI_PANEL_EMBOSSED);
+    GLUI_RadioGroup* group = controls->add_radiogroup_to_panel(panel, &choice, 4, onChange);
+    controls->add_radiobutton_to_group(group, "First");
+    controls->add_radiobutton_to_group(group, "Second");
+    controls->add_radiobutton_to_group(group, "Third");
+    controls->add_column_to_panel(panel, 1);
+    controls->add_statictext_to_panel(panel, "Pick one");
+
+    controls->add_separator();
+    panel = controls->add_panel("", GLUI_PANEL_NONE);
+    controls->add_button_to_panel(panel, "Print values", PRINT_VALUES, onButton);
+    controls->add_button_to_panel(panel, "Set out of range", SET_OUT_OF_RANGE, onButton);
+    controls->add_column_to_panel(panel, 0);
+    controls->add_button_to_panel(panel, "Long task", LONG_TASK, onButton);
+    controls->add_button_to_panel(panel, "Quit", QUIT, onButton);
+
+    controls->add_column(1);
+    panel = controls->add_panel("Progress", GLUI_PANEL_EMBOSSED);
+    progress = controls->add_statictext_to_panel(panel, "Step 0 of 100");
+    controls->set_main_gfx_window(mainWindow);
+
+    glutMainLoop();
+    return 0;
+}
