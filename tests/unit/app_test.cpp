@@ -1,0 +1,265 @@
+// The application's state and button operations, with control windows that
+// have no window behind them (the control layer builds window-less windows
+// when GLUT is not initialised), so no X server is needed.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "animator.h"
+#include "glui.h"
+
+namespace {
+
+void startOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    initDS();
+    initGlui();
+}
+
+GLUI_Spinner* spinner(const char* window, const char* label, int nth = 0) {
+    GLUI* glui = GLUI_Master.find_glui(window);
+    EXPECT_NE(glui, nullptr) << window;
+    auto* s = dynamic_cast<GLUI_Spinner*>(glui->find_control(label, nth));
+    EXPECT_NE(s, nullptr) << window << " / " << label;
+    return s;
+}
+
+std::string statusText() { return status->get_text(); }
+
+// Runs each test in a fresh temporary directory with the start-up state.
+class App : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startOnce();
+        char pattern[] = "/tmp/quillo-app-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(getcwd(oldCwd, sizeof oldCwd), oldCwd);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        if (animate_mode) animateButton(0);
+        Keyframe fresh;
+        for (int i = 0; i < MAX_KEYFRAMES; i++) {
+            keyframes[i] = fresh;
+            keyframes[i].setID(i);
+        }
+        maxValidKeyframe = 0;
+        *joint_ui_data = fresh;
+        glui_joints->sync_live();
+        glui_keyframe->sync_live();
+        ASSERT_EQ(chdir(oldCwd), 0);
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+
+    std::string dir;
+    char oldCwd[4096];
+};
+
+TEST_F(App, StartsWithOneKeyframeAtTimeZeroAndTheControlsShowingIt) {
+    for (int i = 0; i < MAX_KEYFRAMES; i++) {
+        EXPECT_EQ(keyframes[i].getID(), i);
+        EXPECT_EQ(keyframes[i].getTime(), 0.0f);
+        for (int d = 0; d < NUM_DOFS; d++) EXPECT_EQ(keyframes[i].getDOF(d), 0.0f);
+    }
+    EXPECT_EQ(maxValidKeyframe, 0);
+    EXPECT_EQ(joint_ui_data->getID(), 0);
+    EXPECT_EQ(joint_ui_data->getTime(), 0.0f);
+    EXPECT_EQ(animate_mode, 0);
+    EXPECT_EQ(GLUI_Master.get_glutIdleFunc(), nullptr);
+    EXPECT_EQ(DUMP_SEC_PER_FRAME, 0.041666668f);
+    EXPECT_EQ(statusText(), "Status: Ready");
+    EXPECT_EQ(renderStyle, 0);
+}
+
+struct SizeCase {
+    std::vector<const char*> args;
+    int width, height;
+    bool usage;
+    bool reduced;
+};
+
+TEST(WindowSize, ComesFromExactlyTwoArguments) {
+    const SizeCase cases[] = {
+        {{}, 640, 480, true, false},
+        {{"800"}, 640, 480, true, false},
+        {{"1", "2", "3"}, 640, 480, true, false},
+        {{"800", "600"}, 800, 600, false, false},
+        {{"800x600", "1"}, 800, 1, false, false},
+        {{"  42abc", "-7"}, 42, -7, false, false},
+        {{"abc", "0"}, 0, 0, false, false},
+        {{"100000", "600"}, 16384, 600, false, true},
+        {{"900", "32767"}, 900, 16384, false, true},
+    };
+    for (const SizeCase& c : cases) {
+        std::vector<char*> argv = {const_cast<char*>("quillo")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        testing::internal::CaptureStdout();
+        readWindowSize((int)argv.size(), argv.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string label = "with " + std::to_string(c.args.size()) + " argument(s)";
+        EXPECT_EQ(Win[0], c.width) << label;
+        EXPECT_EQ(Win[1], c.height) << label;
+        if (c.usage) {
+            EXPECT_EQ(out, "Usage: quillo [width] [height]\nUsing 640x480 window by default...\n") << label;
+        } else if (c.reduced) {
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+            EXPECT_NE(out.find("16384"), std::string::npos) << out;
+        } else {
+            EXPECT_EQ(out, "") << label;
+        }
+    }
+}
+
+TEST_F(App, LoadKeyframeCopiesTheSlotAndShowsIt) {
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(7);
+    loadKeyframeButton(0);
+    EXPECT_EQ(joint_ui_data->getID(), 7);
+    EXPECT_EQ(joint_ui_data->getTime(), 0.0f);
+    EXPECT_EQ(statusText(), "Status: Keyframe 7 loaded successfully");
+
+    keyframes[2].setTime(1.5f);
+    *keyframes[2].getDOFPtr(ROOT_TRANSLATE_Y) = 2.25f;
+    *keyframes[2].getDOFPtr(L_KNEE) = 30.0f;
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(2);
+    loadKeyframeButton(0);
+    EXPECT_FLOAT_EQ(spinner("Keyframe Control", "Time:")->get_float_val(), 1.5f);
+    EXPECT_FLOAT_EQ(spinner("Joint Control", "translate y:")->get_float_val(), 2.25f);
+    EXPECT_FLOAT_EQ(spinner("Joint Control", "knee:", 1)->get_float_val(), 30.0f);
+    EXPECT_FLOAT_EQ(spinner("Joint Control", "knee:", 0)->get_float_val(), 0.0f);
+}
+
+TEST_F(App, LoadKeyframeBringsStoredValuesWithinTheControlsLimits) {
+    // As a keyframe file can leave them: an ID beyond the table and a knee
+    // angle beyond its limit.
+    keyframes[3].setID(40);
+    *keyframes[3].getDOFPtr(R_KNEE) = 90.0f;
+    joint_ui_data->setID(3);
+    glui_keyframe->sync_live();
+
+    loadKeyframeButton(0);
+
+    EXPECT_EQ(joint_ui_data->getID(), 31);
+    EXPECT_EQ(joint_ui_data->getDOF(R_KNEE), 75.0f);
+    EXPECT_EQ(keyframes[3].getID(), 40);
+    EXPECT_EQ(keyframes[3].getDOF(R_KNEE), 90.0f);
+    EXPECT_EQ(statusText(), "Status: Keyframe 3 loaded successfully");
+}
+
+TEST_F(App, UpdateKeyframeStoresThePoseAndExtendsTheAnimation) {
+    const float* dofAddress = joint_ui_data->getDOFPtr(0);
+    spinner("Joint Control", "translate x:")->user_set_float(1.25f);
+    spinner("Joint Control", "rotate z:")->user_set_float(-90.0f);
+    spinner("Keyframe Control", "Time:")->user_set_float(2.5f);
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(5);
+
+    updateKeyframeButton(0);
+    EXPECT_EQ(statusText(), "Status: Keyframe 5 updated successfully");
+    EXPECT_EQ(maxValidKeyframe, 5);
+    EXPECT_EQ(keyframes[5].getID(), 5);
+    EXPECT_EQ(keyframes[5].getTime(), 2.5f);
+    EXPECT_EQ(keyframes[5].getDOF(ROOT_TRANSLATE_X), 1.25f);
+    EXPECT_EQ(keyframes[5].getDOF(ROOT_ROTATE_Z), -90.0f);
+
+    // A lower slot never shortens the animation.
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(2);
+    updateKeyframeButton(0);
+    EXPECT_EQ(maxValidKeyframe, 5);
+
+    // What was stored comes back exactly.
+    spinner("Joint Control", "translate x:")->user_set_float(-3.0f);
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(5);
+    loadKeyframeButton(0);
+    EXPECT_EQ(joint_ui_data->getDOF(ROOT_TRANSLATE_X), 1.25f);
+    EXPECT_EQ(joint_ui_data->getTime(), 2.5f);
+    EXPECT_EQ(joint_ui_data->getDOFPtr(0), dofAddress);
+}
+
+TEST_F(App, KeyframeFileButtonsReportOnTheStatusLine) {
+    loadKeyframesFromFileButton(0);
+    EXPECT_EQ(statusText(), "Status: Failed to open file keyframes.txt");
+
+    keyframes[1].setTime(1.0f);
+    *keyframes[1].getDOFPtr(HEAD) = 12.5f;
+    maxValidKeyframe = 1;
+    saveKeyframesToFileButton(0);
+    EXPECT_EQ(statusText(), "Status: Keyframes saved successfully");
+
+    keyframes[1].setTime(9.0f);
+    maxValidKeyframe = 0;
+    loadKeyframesFromFileButton(0);
+    EXPECT_EQ(statusText(), "Status: Keyframes loaded successfully");
+    EXPECT_EQ(maxValidKeyframe, 1);
+    EXPECT_EQ(keyframes[1].getTime(), 1.0f);
+    EXPECT_EQ(keyframes[1].getDOF(HEAD), 12.5f);
+
+    std::ofstream("keyframes.txt") << "1\n\n0\n0.0\nbad\n";
+    loadKeyframesFromFileButton(0);
+    EXPECT_EQ(statusText(), "Status: Invalid keyframe file keyframes.txt at line 5");
+    EXPECT_EQ(maxValidKeyframe, 1);
+}
+
+TEST_F(App, StartStopTogglesPlaybackAndItsIdleCallback) {
+    animateButton(0);
+    EXPECT_EQ(animate_mode, 1);
+    EXPECT_EQ(GLUI_Master.get_glutIdleFunc(), &animate);
+    EXPECT_EQ(statusText(), "Status: Animating...");
+
+    animateButton(12345);
+    EXPECT_EQ(animate_mode, 0);
+    EXPECT_EQ(GLUI_Master.get_glutIdleFunc(), nullptr);
+    EXPECT_EQ(statusText(), "Status: Animation stopped");
+}
+
+TEST_F(App, PlaybackStepPutsThePoseIntoTheJointRecordAndOnlyTimeFollows) {
+    // Translate x from -2 at 0 s to 2 at 100 s: the step runs close to 0 s.
+    *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
+    keyframes[1].setTime(100.0f);
+    *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
+    maxValidKeyframe = 1;
+
+    animateButton(0);
+    animationStep();
+    const float t = joint_ui_data->getTime();
+    EXPECT_GE(t, 0.0f);
+    EXPECT_LT(t, 5.0f);
+    EXPECT_NEAR(joint_ui_data->getDOF(ROOT_TRANSLATE_X), -2.0f + 4.0f * t / 100.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(spinner("Keyframe Control", "Time:")->get_float_val(), t);
+    EXPECT_EQ(spinner("Joint Control", "translate x:")->get_float_val(), 0.0f);
+    animateButton(0);
+    EXPECT_EQ(joint_ui_data->getTime(), t);  // stopping keeps the last time
+}
+
+TEST_F(App, PlaybackRestartsOnceTheLastKeyframeTimeIsReached) {
+    // The last keyframe at 0 s: every step is at or past the end.
+    animateButton(0);
+    joint_ui_data->setTime(7.0f);
+    animationStep();
+    EXPECT_LT(joint_ui_data->getTime(), 1.0f);
+    EXPECT_LT(animationTimer->elapsed(), 1.0);
+}
+
+TEST(FrameCount, CoversTimeZeroToTheLastKeyframeAt24PerSecond) {
+    const struct {
+        float lastTime;
+        int frames;
+    } cases[] = {
+        {0.0f, 1},     {0.04f, 1},   {0.5f, 13},          {1.0f, 25},
+        {10.0f, 241},  {-0.02f, 1},  {-1.0f / 24, 0},     {-1.0f, -23},
+        {1e30f, INT_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(frameCount(c.lastTime), c.frames) << c.lastTime;
+}
+
+}  // namespace
