@@ -273,6 +273,8 @@ public:
     GLUI_Rect hit_rect() const override { return hit; }
 
 private:
+    static float circle_diameter(const GLUI_Metrics& m);
+
     GLUI_RadioGroup* group;
     GLUI_Rect hit;
 };
@@ -320,6 +322,10 @@ public:
     // The nth control (creation order, from 0) with this label, or null.
     GLUI_Control* find_control(const char* label, int nth = 0) const;
     const std::vector<std::unique_ptr<GLUI_Control>>& get_controls() const { return controls; }
+
+    // Lays the controls out and gives the window size that fits them, in
+    // pixels; works with or without a window.
+    void measure(int& width, int& height);
 
     // Layer internals.
     GLUI_WindowState* get_state() const { return state.get(); }

@@ -431,11 +431,8 @@ GLUI_WindowState* glui_open_window(GLUI* glui, const char* title, int x, int y) 
 }
 
 void glui_relayout(GLUI_WindowState& s) {
-    GLUI_Panel* main = s.glui->get_main_panel();
-    const float w = main->natural_width(s.metrics);
-    const float h = main->arrange(s.metrics, 0, 0, w);
-    const int width = static_cast<int>(std::ceil(w));
-    const int height = static_cast<int>(std::ceil(h));
+    int width, height;
+    s.glui->measure(width, height);
     if (width == s.wanted_width && height == s.wanted_height) return;
     s.wanted_width = width;
     s.wanted_height = height;

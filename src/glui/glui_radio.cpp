@@ -77,9 +77,10 @@ GLUI_RadioButton::GLUI_RadioButton(GLUI* glui, GLUI_RadioGroup* group, const cha
 
 bool GLUI_RadioButton::is_chosen() const { return group->get_int_val() == group->index_of(this); }
 
+float GLUI_RadioButton::circle_diameter(const GLUI_Metrics& m) { return m.line_h + 1; }
+
 float GLUI_RadioButton::natural_width(const GLUI_Metrics& m) {
-    // ImGui's radio button: a circle as wide as a frame is high, then the label.
-    return std::ceil(m.frame_h + m.inner_spacing + m.text_width(label.c_str()));
+    return std::ceil(circle_diameter(m) + m.inner_spacing + m.text_width(label.c_str()));
 }
 
 float GLUI_RadioButton::arrange(const GLUI_Metrics& m, float x, float y, float w) {
@@ -88,9 +89,23 @@ float GLUI_RadioButton::arrange(const GLUI_Metrics& m, float x, float y, float w
     return rect.h;
 }
 
-void GLUI_RadioButton::draw(GLUI_Frame&) {
+void GLUI_RadioButton::draw(GLUI_Frame& frame) {
+    const GLUI_Metrics& m = frame.m;
     ImGui::PushID(this);
-    ImGui::SetCursorScreenPos(ImVec2(rect.x, rect.y));
-    if (ImGui::RadioButton(label.c_str(), is_chosen())) group->user_choose(group->index_of(this), true);
+    ImGui::SetCursorScreenPos(ImVec2(hit.x, hit.y));
+    if (ImGui::InvisibleButton("##radio", ImVec2(hit.w, hit.h))) group->user_choose(group->index_of(this), true);
+    const bool held = ImGui::IsItemActive();
+    const bool hovered = ImGui::IsItemHovered();
     ImGui::PopID();
+
+    // A white circle with a dark dot for the chosen button.
+    ImDrawList* dl = frame.draw;
+    const float d = circle_diameter(m);
+    const ImVec2 centre(rect.x + d / 2, rect.y + m.frame_h / 2);
+    const float r = d / 2;
+    dl->AddCircleFilled(centre, r, ImGui::GetColorU32(held ? ImGuiCol_ButtonActive : ImGuiCol_FrameBg), 24);
+    dl->AddCircle(centre, r - 0.5f, ImGui::GetColorU32(hovered ? ImGuiCol_Text : ImGuiCol_Border), 24);
+    if (is_chosen()) dl->AddCircleFilled(centre, r * 0.45f, ImGui::GetColorU32(ImGuiCol_CheckMark), 16);
+    dl->AddText(m.font, m.font_size, ImVec2(rect.x + d + m.inner_spacing, rect.y + (m.frame_h - m.line_h) / 2),
+                ImGui::GetColorU32(ImGuiCol_Text), label.c_str());
 }

@@ -160,7 +160,8 @@ float GLUI_Spinner::field_width(const GLUI_Metrics& m) const {
         w = m.text_width(data_type == GLUI_SPINNER_INT ? "-000000" : "-0000.000");
     } else {
         w = std::max(m.text_width(format(low).c_str()), m.text_width(format(high).c_str()));
-        w = std::max(w, m.text_width(data_type == GLUI_SPINNER_INT ? "000" : "-0.000"));
+        // Fields of different ranges still line up in a window.
+        w = std::max(w, m.text_width(data_type == GLUI_SPINNER_INT ? "000" : "-000.000"));
     }
     return std::ceil(w + 2 * m.pad_x + 4);
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "glui.h"
@@ -86,6 +87,14 @@ void GLUI::sync_live() {
     bool changed = false;
     for (auto& control : controls) changed = control->sync_live() || changed;
     if (changed) content_changed();
+}
+
+void GLUI::measure(int& width, int& height) {
+    const GLUI_Metrics m = state ? state->metrics : glui_metrics();
+    const float w = main_panel->natural_width(m);
+    const float h = main_panel->arrange(m, 0, 0, w);
+    width = static_cast<int>(std::ceil(w));
+    height = static_cast<int>(std::ceil(h));
 }
 
 int GLUI::get_glut_window_id() const { return state ? state->window_id : 0; }

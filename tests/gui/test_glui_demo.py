@@ -1,0 +1,165 @@
+"""The control layer in a real window: glui_demo under its own Xvfb, driven
+with real input events, controls found through the control map.
+
+glui_demo has one control window, "GLUI Demo": a "clamped:" float spinner
+(0 .. 75, clamp), a "wrapped:" float spinner (-180 .. 180, wrap), a "count:"
+integer spinner (0 .. 31), a radio group "First" / "Second" / "Third", and
+buttons. It prints "main window <id>" at start, "button <id> window=<current
+window>" when a button's callback runs, and the bound variables on request.
+"""
+
+import os
+import re
+import time
+import unittest
+
+import harness
+
+WINDOW = "GLUI Demo"
+PRINT_VALUES = 7
+X = None
+
+
+def setUpModule():
+    global X
+    X = harness.XServer().start()
+
+
+def tearDownModule():
+    X.close()
+
+
+def demo_path():
+    build = os.environ.get("QUILLO_BUILD_DIR") or os.path.join(harness.REPO, "build")
+    for candidate in (os.path.join(build, "glui_demo"), os.path.join(build, "tests", "support", "glui_demo")):
+        if os.path.exists(candidate):
+            return candidate
+    raise unittest.SkipTest("glui_demo is not built in %s" % build)
+
+
+def arrow(spinner, up=True):
+    """A point on a spinner's up or down arrow: the arrows stand right of its
+    number field, as tall as the field."""
+    return (spinner.x + spinner.w + spinner.h // 3, spinner.y + (spinner.h // 4 if up else 3 * spinner.h // 4))
+
+
+class DemoTest(unittest.TestCase):
+    def setUp(self):
+        self.app = X.launch(executable=demo_path())
+        self.addCleanup(self.app.stop)
+        self.app.wait_for_window(WINDOW)
+        self.app.wait_for_control(WINDOW, "button", "Print values")
+
+    def spinner(self, label):
+        return self.app.control(WINDOW, "spinner", label)
+
+    def wait_for_line(self, pattern, after=0):
+        """The first line of standard output from offset `after` on that matches."""
+        regex = re.compile(pattern, re.M)
+
+        def probe():
+            return regex.search(self.app.stdout(), after)
+
+        return self.app.poll(probe, message="output matching %r" % pattern)
+
+    def values(self):
+        """Clicks "Print values" and returns the variables the demo printed."""
+        after = len(self.app.stdout())
+        X.click(self.app.control(WINDOW, "button", "Print values"))
+        line = self.wait_for_line(r"^values .*$", after).group(0)
+        return dict(field.split("=") for field in line.split()[1:])
+
+    def type_into(self, label, text, *keys):
+        X.click(self.spinner(label))
+        if text.startswith("-"):  # xdotool would take it for an option
+            X.key("minus")
+            text = text[1:]
+        X.type_text(text)
+        if keys:
+            X.key(*keys)
+
+    def test_button_runs_its_callback_with_the_main_window_current(self):
+        main = self.wait_for_line(r"^main window (\d+)$").group(1)
+        X.click(self.app.control(WINDOW, "button", "Print values"))
+        self.assertEqual(self.wait_for_line(r"^button (\d+) window=(\d+)$").groups(), (str(PRINT_VALUES), main))
+
+    def test_typed_values_are_brought_within_the_limits(self):
+        cases = [("clamped:", "200", "75.000"), ("wrapped:", "200", "-180.000"), ("wrapped:", "-200", "180.000"),
+                 ("count:", "40", "31"), ("clamped:", "12.5", "12.500")]
+        for label, typed, shown in cases:
+            with self.subTest(label=label, typed=typed):
+                self.type_into(label, typed, "Return")
+                self.app.wait_for_text(WINDOW, "spinner", label, shown)
+        values = self.values()
+        self.assertEqual((values["clamped"], values["wrapped"], values["count"]), ("12.500", "180.000", "31"))
+
+    def test_tab_commits_escape_cancels_and_text_that_is_no_number_restores(self):
+        self.type_into("clamped:", "20", "Tab")
+        self.app.wait_for_text(WINDOW, "spinner", "clamped:", "20.000")
+        self.type_into("clamped:", "30", "Escape")
+        self.type_into("clamped:", "1e", "Return")
+        self.type_into("count:", "5", "Return")
+        self.app.wait_for_text(WINDOW, "spinner", "count:", "5")
+        self.assertEqual(self.spinner("clamped:").text, "20.000")
+        self.assertEqual(self.values()["clamped"], "20.000")
+
+    def test_arrow_clicks_and_keys_step(self):
+        X.click(arrow(self.spinner("count:")))
+        self.app.wait_for_text(WINDOW, "spinner", "count:", "1")
+        X.click(arrow(self.spinner("clamped:")))
+        up = self.app.wait_for_text(WINDOW, "spinner", "clamped:", lambda text: float(text) > 0).text
+        X.click(arrow(self.spinner("clamped:"), up=False))
+        self.app.wait_for_text(WINDOW, "spinner", "clamped:", "0.000")
+        X.click(arrow(self.spinner("wrapped:"), up=False))
+        self.app.wait_for_text(WINDOW, "spinner", "wrapped:", lambda text: float(text) < 0)
+        # Up and Down step while the field has the focus.
+        X.click(self.spinner("clamped:"))
+        X.key("Up", "Up")
+        self.app.wait_for_text(WINDOW, "spinner", "clamped:", "%.3f" % (2 * float(up)))
+        self.assertEqual(self.values()["count"], "1")
+
+    def test_dragging_on_the_arrows_scrubs(self):
+        field = self.spinner("wrapped:")
+        start = arrow(field, up=False)
+        X.drag(start, (start[0], start[1] - 60), steps=12)
+        # One arrow click steps by 2 here; a 60-pixel drag goes much further.
+        scrubbed = self.app.wait_for_text(WINDOW, "spinner", "wrapped:", lambda text: float(text) > 10).text
+        self.assertEqual(self.values()["wrapped"], scrubbed)
+        start = arrow(self.spinner("count:"))
+        X.drag(start, (start[0], start[1] + 80), steps=10)
+        self.app.wait_for_text(WINDOW, "spinner", "count:", "0")
+
+    def test_radio_click_writes_the_index(self):
+        X.click(self.app.control(WINDOW, "radiobutton", "Third"))
+        self.app.wait_for_text(WINDOW, "radiobutton", "Third", "1")
+        self.assertEqual(self.app.control(WINDOW, "radiobutton", "First").text, "0")
+        self.assertEqual(self.values()["choice"], "2")
+
+    def test_sync_live_shows_variables_brought_within_limits(self):
+        # The button sets every variable beyond its limits and calls sync_live.
+        X.click(self.app.control(WINDOW, "button", "Set out of range"))
+        self.app.wait_for_text(WINDOW, "spinner", "clamped:", "75.000")
+        self.assertEqual(self.spinner("wrapped:").text, "-180.000")
+        self.assertEqual(self.spinner("count:").text, "0")
+        self.assertEqual(self.app.control(WINDOW, "radiobutton", "Third").text, "1")
+        values = self.values()
+        self.assertEqual((values["clamped"], values["wrapped"], values["count"]), ("75.000", "-180.000", "0"))
+
+    def test_text_set_during_a_long_callback_shows_while_it_runs(self):
+        X.click(self.app.control(WINDOW, "button", "Long task"))
+        # The callback sets "Step i of 100" a hundred times over about three seconds.
+        self.app.wait_for_text(WINDOW, "statictext", "", lambda text: re.match(r"Step [1-9]\d? of 100$", text), nth=1)
+        self.assertNotIn("long task done", self.app.stdout())
+        self.wait_for_line(r"^long task done$")
+        self.app.wait_for_text(WINDOW, "statictext", "", "Step 100 of 100", nth=1)
+
+    def test_idle_program_uses_next_to_no_processor_time(self):
+        X.move((5, 5))
+        time.sleep(1.0)
+        before = self.app.cpu_seconds()
+        time.sleep(3.0)
+        self.assertLess(self.app.cpu_seconds() - before, 0.1)
+
+
+if __name__ == "__main__":
+    unittest.main()
