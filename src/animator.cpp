@@ -122,6 +122,12 @@ void initDS() {
 }
 
 void initGlut(int argc, char** argv) {
+    // Mesa's software renderer starts a rasterizer thread per core. For a
+    // scene this small, waking them all for every frame costs more than they
+    // save: on 15 cores playback took twice the processor time it takes with
+    // two. A value the user set is kept; other drivers ignore it.
+    setenv("LP_NUM_THREADS", "2", 0);
+
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(0, 0);
