@@ -1,3 +1,153 @@
 #include "netpbm.h"
-bool writePGM(const char*, const unsigned char*, int, int, bool) { return false; }
-bool writePPM(const char*, const unsigned char*, int, int, bool) { return false; }
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const int MAX_SAMPLE = 255;
+
+// Rows are gathered into blocks of at least this size before they go to the
+// file, so a frame costs a handful of write calls rather than one per pixel.
+const size_t BLOCK_BYTES = 256 * 1024;
+
+enum class Form { RawGrey, PlainGrey, RawColour, PlainColour };
+
+const char* magic(Form form) {
+    switch (form) {
+    case Form::RawGrey: return "P5";
+    case Form::PlainGrey: return "P2";
+    case Form::RawColour: return "P6";
+    case Form::PlainColour: return "P3";
+    }
+    return "";
+}
+
+size_t inputBytesPerPixel(Form form) { return form == Form::RawGrey || form == Form::PlainGrey ? 1 : 4; }
+
+// The most bytes one pixel can take in the file: "255 " per plain sample.
+size_t outputBytesPerPixel(Form form) {
+    switch (form) {
+    case Form::RawGrey: return 1;
+    case Form::PlainGrey: return 4;
+    case Form::RawColour: return 3;
+    case Form::PlainColour: return 12;
+    }
+    return 0;
+}
+
+// Collects bytes and hands them to the file a block at a time. The first
+// failing write is remembered; later ones are skipped.
+class BlockWriter {
+public:
+    BlockWriter(FILE* file, size_t capacity) : file(file), capacity(capacity), block(new unsigned char[capacity]) {}
+
+    // Room for `n` bytes at the end of the block (n at most the capacity);
+    // the caller fills what it needs and passes the count to commit().
+    unsigned char* room(size_t n) {
+        if (used + n > capacity) flush();
+        return block.get() + used;
+    }
+    void commit(size_t n) { used += n; }
+
+    bool flush() {
+        if (used > 0 && !failed && fwrite(block.get(), 1, used, file) != used) failed = true;
+        used = 0;
+        return !failed;
+    }
+
+private:
+    FILE* file;
+    size_t capacity;
+    std::unique_ptr<unsigned char[]> block;
+    size_t used = 0;
+    bool failed = false;
+};
+
+unsigned char* putSample(unsigned char* out, unsigned value) {
+    if (value >= 100) *out++ = static_cast<unsigned char>('0' + value / 100);
+    if (value >= 10) *out++ = static_cast<unsigned char>('0' + value / 10 % 10);
+    *out++ = static_cast<unsigned char>('0' + value % 10);
+    *out++ = ' ';
+    return out;
+}
+
+// Formats one image row (`in` points at its first pixel) into `out` and
+// returns the end of what was written.
+unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsigned char* out) {
+    switch (form) {
+    case Form::RawGrey:
+        if (width > 0) memcpy(out, in, width);
+        return out + width;
+    case Form::RawColour:
+        for (size_t c = 0; c < width; c++, in += 4) {
+            *out++ = in[0];
+            *out++ = in[1];
+            *out++ = in[2];
+        }
+        return out;
+    case Form::PlainGrey:
+        for (size_t c = 0; c < width; c++) out = putSample(out, in[c]);
+        *out++ = '\n';
+        return out;
+    case Form::PlainColour:
+        for (size_t c = 0; c < width; c++, in += 4) {
+            out = putSample(out, in[0]);
+            out = putSample(out, in[1]);
+            out = putSample(out, in[2]);
+        }
+        *out++ = '\n';
+        return out;
+    }
+    return out;
+}
+
+void warn(const char* format, const char* filename) {
+    printf(format, filename);
+    fflush(stdout);
+}
+
+bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, int height, Form form) {
+    FILE* file = fopen(filename, "wb");
+    if (!file) {
+        warn("WARNING: Can't open output file %s\n", filename);
+        return false;
+    }
+
+    const size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
+    const size_t rowIn = columns * inputBytesPerPixel(form);
+    const size_t rowOutMax = columns * outputBytesPerPixel(form) + 1;
+    BlockWriter out(file, std::max(BLOCK_BYTES, rowOutMax));
+
+    char header[64];
+    const int headerLength = snprintf(header, sizeof header, "%s\n%d %d\n%d\n", magic(form), width, height, MAX_SAMPLE);
+    memcpy(out.room(headerLength), header, headerLength);
+    out.commit(headerLength);
+
+    // The buffer holds the bottom row first; the file wants the top row first.
+    for (int r = height - 1; r >= 0; r--) {
+        unsigned char* start = out.room(rowOutMax);
+        out.commit(formatRow(form, buffer + static_cast<size_t>(r) * rowIn, columns, start) - start);
+    }
+
+    const bool written = out.flush();
+    const bool closed = fclose(file) == 0;
+    if (written && closed) return true;
+
+    remove(filename);
+    warn("WARNING: Can't write output file %s\n", filename);
+    return false;
+}
+
+}  // namespace
+
+bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey);
+}
+
+bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour);
+}

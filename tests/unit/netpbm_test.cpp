@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "netpbm.h"
+#include "scratch_files.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Bytes = std::vector<unsigned char>;
+
+struct Image {
+    bool colour;
+    bool raw;
+    int width;
+    int height;
+    Bytes pixels;  // bottom row first; four bytes a pixel for colour
+
+    bool write(const std::string& path) const {
+        const unsigned char* data = pixels.empty() ? nullptr : pixels.data();
+        return colour ? writePPM(path.c_str(), data, width, height, raw)
+                      : writePGM(path.c_str(), data, width, height, raw);
+    }
+
+    // The samples a reader should find, top row first, alpha left out.
+    std::vector<int> samplesTopFirst() const {
+        std::vector<int> samples;
+        const int perPixel = colour ? 4 : 1;
+        for (int r = height - 1; r >= 0; r--)
+            for (int c = 0; c < width; c++)
+                for (int k = 0; k < (colour ? 3 : 1); k++) samples.push_back(pixels[(r * width + c) * perPixel + k]);
+        return samples;
+    }
+};
+
+// Wide enough that rows and blocks of the writer's output do not line up,
+// with samples of one, two and three digits.
+Image patterned(bool colour, bool raw) {
+    Image image = {colour, raw, 701, 97, {}};
+    const int perPixel = colour ? 4 : 1;
+    for (int r = 0; r < image.height; r++)
+        for (int c = 0; c < image.width; c++)
+            for (int k = 0; k < perPixel; k++) image.pixels.push_back((r * 31 + c * 7 + k * 101) % 256);
+    return image;
+}
+
+struct WriterCase {
+    const char* name;
+    Image image;
+    std::string expected;  // the whole file; empty to check the size only
+    size_t expectedSize;   // 0: the independent reader judges the file
+};
+
+std::vector<WriterCase> writerCases() {
+    return {
+        {"colour raw, height 0", {true, true, 2, 0, {}}, "P6\n2 0\n255\n"s, 0},
+        {"grey plain, height 0", {false, false, 3, 0, {}}, "P2\n3 0\n255\n"s, 0},
+        {"colour raw, width 0", {true, true, 0, 2, {}}, "P6\n0 2\n255\n"s, 0},
+        {"grey raw, width 0", {false, true, 0, 2, {}}, "P5\n0 2\n255\n"s, 0},
+        {"colour plain, width 0", {true, false, 0, 2, {}}, "P3\n0 2\n255\n\n\n"s, 0},
+        {"grey plain, width 0", {false, false, 0, 3, {}}, "P2\n0 3\n255\n\n\n\n"s, 0},
+        {"colour raw 2x1", {true, true, 2, 1, {255, 0, 0, 7, 0, 0, 255, 7}}, "P6\n2 1\n255\n\xff\0\0\0\0\xff"s, 0},
+        {"colour plain 2x1", {true, false, 2, 1, {255, 0, 0, 7, 0, 0, 255, 7}}, "P3\n2 1\n255\n255 0 0 0 0 255 \n"s, 0},
+        {"grey raw 1x2", {false, true, 1, 2, {10, 20}}, "P5\n1 2\n255\n\x14\x0a"s, 0},
+        {"grey plain 1x2", {false, false, 1, 2, {10, 20}}, "P2\n1 2\n255\n20 \n10 \n"s, 0},
+        {"grey raw, zero sample", {false, true, 3, 1, {0, 9, 0}}, "P5\n3 1\n255\n\0\x09\0"s, 0},
+        {"colour raw, large", patterned(true, true), "", 14 + 701 * 97 * 3},
+        {"colour plain, large", patterned(true, false), "", 0},
+        {"grey raw, large", patterned(false, true), "", 14 + 701 * 97},
+        {"grey plain, large", patterned(false, false), "", 0},
+    };
+}
+
+TEST(Netpbm, WritersProduceTheExactBytes) {
+    for (const WriterCase& c : writerCases()) {
+        SCOPED_TRACE(c.name);
+        scratch::Directory dir;
+        const std::string path = dir.file("image.pnm");
+        EXPECT_TRUE(c.image.write(path));
+        const std::string bytes = scratch::readFile(path);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(bytes, c.expected);
+        }
+        if (c.expectedSize) {
+            EXPECT_EQ(bytes.size(), c.expectedSize);
+        }
+    }
+}
+
+// Runs Netpbm's own converter on a file and returns the plain form it prints.
+bool plainFormByNetpbm(const std::string& path, std::string* plain) {
+    FILE* pipe = popen(("pnmtopnm -plain '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!pipe) return false;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) plain->append(chunk, n);
+    return pclose(pipe) == 0;
+}
+
+bool netpbmInstalled() { return system("command -v pnmtopnm >/dev/null 2>&1") == 0; }
+
+TEST(Netpbm, AnIndependentReaderSeesTheSamePixels) {
+    if (!netpbmInstalled()) GTEST_SKIP() << "pnmtopnm (Debian package netpbm) is not installed";
+    for (const WriterCase& c : writerCases()) {
+        // Netpbm refuses images without pixels.
+        if (c.image.width == 0 || c.image.height == 0) continue;
+        SCOPED_TRACE(c.name);
+        scratch::Directory dir;
+        const std::string path = dir.file("image.pnm");
+        ASSERT_TRUE(c.image.write(path));
+
+        std::string plain;
+        ASSERT_TRUE(plainFormByNetpbm(path, &plain));
+        std::istringstream in(plain);
+        std::string magic;
+        int width = 0, height = 0, maxValue = 0;
+        in >> magic >> width >> height >> maxValue;
+        EXPECT_EQ(magic, c.image.colour ? "P3" : "P2");
+        EXPECT_EQ(width, c.image.width);
+        EXPECT_EQ(height, c.image.height);
+        EXPECT_EQ(maxValue, 255);
+        std::vector<int> samples;
+        for (int v; in >> v;) samples.push_back(v);
+        EXPECT_EQ(samples, c.image.samplesTopFirst());
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    std::string (*path)(const scratch::Directory&);
+    rlim_t maxFileBytes;  // 0: no limit
+    Image image;
+    const char* warning;
+};
+
+TEST(Netpbm, FailuresWarnOnStandardOutputAndLeaveNoFile) {
+    const FailureCase cases[] = {
+        {"directory missing", [](const scratch::Directory& d) { return d.file("missing/frame.ppm"); }, 0,
+         {true, true, 2, 1, Bytes(8, 1)}, "WARNING: Can't open output file %s\n"},
+        {"name of a directory", [](const scratch::Directory& d) { return d.path(); }, 0,
+         {false, false, 2, 1, Bytes(2, 1)}, "WARNING: Can't open output file %s\n"},
+        {"raw colour past the size limit", [](const scratch::Directory& d) { return d.file("frame.ppm"); }, 1000,
+         patterned(true, true), "WARNING: Can't write output file %s\n"},
+        {"plain grey past the size limit", [](const scratch::Directory& d) { return d.file("frame.pgm"); }, 1000,
+         patterned(false, false), "WARNING: Can't write output file %s\n"},
+        {"small file past the size limit at its close", [](const scratch::Directory& d) { return d.file("frame.ppm"); },
+         20, {true, true, 4, 4, Bytes(64, 9)}, "WARNING: Can't write output file %s\n"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch::Directory dir;
+        const std::string path = c.path(dir);
+        const scratch::ChildResult child =
+            scratch::runInChild(c.maxFileBytes, [&] { return c.image.write(path) ? 1 : 0; });
+        EXPECT_EQ(child.exitCode, 0) << "the writer reported success";
+        char expected[512];
+        snprintf(expected, sizeof expected, c.warning, path.c_str());
+        EXPECT_EQ(child.output, expected);
+        if (path != dir.path()) {
+            EXPECT_NE(access(path.c_str(), F_OK), 0) << "a short file was left";
+        }
+        EXPECT_TRUE(dir.entries().empty());
+    }
+}
+
+}  // namespace
