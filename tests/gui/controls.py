@@ -1,0 +1,74 @@
+"""Operating the program's control windows the way a person does: typing a
+value into a spinner, pressing a button, reading the status line. Controls
+are found by window title, kind and label in the control map."""
+
+import harness
+from scene import f32
+
+JOINTS = "Joint Control"
+KEYFRAMES = "Keyframe Control"
+RENDER = "Render Control"
+
+# The "Joint Control" spinners in creation order, with the DOF index each
+# edits. Labels repeat for the two limbs: nth 0 is the right one, 1 the left.
+JOINT_SPINNERS = [
+    ("translate x:", 0, 0), ("translate y:", 0, 1), ("translate z:", 0, 2),
+    ("rotate x:", 0, 3), ("rotate y:", 0, 4), ("rotate z:", 0, 5),
+    ("head:", 0, 6), ("beak:", 0, 19),
+    ("shoulder pitch:", 0, 7), ("shoulder yaw:", 0, 8), ("shoulder roll:", 0, 9), ("elbow:", 0, 20),
+    ("shoulder pitch:", 1, 10), ("shoulder yaw:", 1, 11), ("shoulder roll:", 1, 12), ("elbow:", 1, 21),
+    ("hip pitch:", 0, 13), ("hip yaw:", 0, 14), ("hip roll:", 0, 15), ("knee:", 0, 22),
+    ("hip pitch:", 1, 16), ("hip yaw:", 1, 17), ("hip roll:", 1, 18), ("knee:", 1, 23),
+]
+
+DOF_OF_SPINNER = {(label, nth): dof for label, nth, dof in JOINT_SPINNERS}
+
+
+def shown_float(value):
+    """How a float spinner shows a value: three decimals, never "-0.000"."""
+    text = "%.3f" % f32(value)
+    return "0.000" if text == "-0.000" else text
+
+
+def wait_until_ready(app):
+    """Waits for the view and the control windows; returns the view's Window."""
+    view = app.wait_for_window()
+    wait_for_status(app, "Status: Ready")
+    app.wait_for_control(JOINTS, "spinner", "knee:", 1)
+    return view
+
+
+def type_into_spinner(server, app, window, label, text, nth=0, shown=None):
+    """Clicks the spinner's number field, replaces its text by `text` and
+    presses Return; then waits until the spinner shows `shown` if given."""
+    field = app.wait_for_control(window, "spinner", label, nth)
+    server.click(field)
+    server.key("ctrl+a")
+    server.xdotool("type", "--delay", 10, "--", text)  # "--": text may start with a minus
+    server.key("Return")
+    if shown is not None:
+        app.wait_for_text(window, "spinner", label, shown, nth)
+
+
+def press(server, app, window, label):
+    """Clicks the button labelled `label`."""
+    server.click(app.wait_for_control(window, "button", label))
+
+
+def status(app):
+    matches = app.controls(KEYFRAMES, "statictext")
+    return matches[0].text if matches else None
+
+
+def wait_for_status(app, expected, timeout=harness.DEFAULT_TIMEOUT):
+    """Waits until the status line reads `expected` (or satisfies it, if callable)."""
+    return app.wait_for_text(KEYFRAMES, "statictext", "", expected, timeout=timeout).text
+
+
+def spinner_text(app, window, label, nth=0):
+    return app.control(window, "spinner", label, nth).text
+
+
+def joint_spinner_texts(app):
+    """What the 24 joint spinners show, by DOF index."""
+    return {dof: spinner_text(app, JOINTS, label, nth) for label, nth, dof in JOINT_SPINNERS}

@@ -1,0 +1,98 @@
+"""What the view must show: where the cube's silhouette lies for a root
+translation, and the pose the keyframe interpolation gives for one DOF.
+
+Both are worked out here from the camera model and the curve's definition
+alone, so a test can compare the program's pictures against them.
+"""
+
+import itertools
+import math
+import struct
+
+import harness
+
+START_CAM_Z = -7.5
+
+
+def f32(value):
+    """The single-precision float nearest `value`, as a Python float."""
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def cube_bbox(width, height, translate=(0.0, 0.0, 0.0), cam_z=START_CAM_Z):
+    """Pixel bounding box (x, y, w, h) of the lit cube in a width x height view.
+
+    The cube has side 2, is turned 30 degrees about x and then 30 about y,
+    moved by the root translation, then by the camera's (0, 0, cam_z), and seen
+    with a 60-degree vertical field of view.
+    """
+    c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+    f = 1 / math.tan(math.radians(30))
+    tx, ty, tz = translate
+    xs, ys = [], []
+    for x, y, z in itertools.product((-1, 1), repeat=3):
+        y, z = y * c - z * s, y * s + z * c
+        x, z = x * c + z * s, -x * s + z * c
+        x, y, z = x + tx, y + ty, z + tz + cam_z
+        xs.append((f * height / width * x / -z + 1) / 2 * width)
+        ys.append((1 - f * y / -z) / 2 * height)
+    # A pixel is lit when its centre lies inside the silhouette.
+    left, right = math.ceil(min(xs) - 0.5), math.floor(max(xs) - 0.5)
+    top, bottom = math.ceil(min(ys) - 0.5), math.floor(max(ys) - 0.5)
+    return (left, top, right - left + 1, bottom - top + 1)
+
+
+# The box's extremes are vertices, where the silhouette narrows to a point
+# that may fall between pixel centres: a pixel or two of the computed box can
+# stay unlit.
+BBOX_SLACK = 2
+
+
+def bbox_close(a, b, slack=BBOX_SLACK):
+    return a is not None and b is not None and all(abs(p - q) <= slack for p, q in zip(a, b))
+
+
+def cube_in(image, rect=None):
+    """The cube's silhouette bounding box in an Image (inside rect if given), or None."""
+    return image.silhouette(harness.WHITE, rect).bbox
+
+
+def wait_for_cube(server, app, view, translate, slack=BBOX_SLACK, timeout=harness.DEFAULT_TIMEOUT):
+    """Waits until the view shows the cube at the root translation; returns its bbox."""
+    want = cube_bbox(view.width, view.height, translate)
+    seen = [None]
+
+    def probe():
+        seen[0] = cube_in(server.screenshot(), view.rect)
+        return seen[0] if bbox_close(seen[0], want, slack) else None
+
+    try:
+        return app.poll(probe, timeout, "the cube at translation %r, bbox %r" % (translate, want))
+    except AssertionError as e:
+        raise AssertionError("last cube bbox %r\n%s" % (seen[0], e)) from None
+
+
+def interpolate(times, values, t):
+    """One DOF of the keyframe interpolation at time t.
+
+    The first keyframe whose time is not below t ends the segment; before the
+    first keyframe and after the last the pose is held. Each segment is a cubic
+    Hermite curve in u with tangents from the neighbours: the full chord at the
+    animation's two ends, half the neighbours' difference inside; a single
+    segment is a straight line.
+    """
+    last = len(times) - 1
+    i = 0
+    while i <= last and t > times[i]:
+        i += 1
+    if i == 0:
+        return values[0]
+    if i > last:
+        return values[last]
+    u = (t - times[i - 1]) / (times[i] - times[i - 1])
+    p0, p1 = values[i - 1], values[i]
+    chord = p1 - p0
+    m0 = chord if i == 1 else (values[i] - values[i - 2]) * 0.5
+    m1 = chord if i == last else (values[i + 1] - values[i - 1]) * 0.5
+    return ((2 * u ** 3 - 3 * u ** 2 + 1) * p0 + (u ** 3 - 2 * u ** 2 + u) * m0
+            + (-2 * u ** 3 + 3 * u ** 2) * p1 + (u ** 3 - u ** 2) * m1)

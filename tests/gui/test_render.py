@@ -1,0 +1,179 @@
+"""Render Frames To File in the real program: one raw PPM per 1/24 s of
+animation time, showing the interpolated pose, also while playback runs;
+older frame files left alone; failed frames reported; progress on show."""
+
+import os
+import shutil
+import sys
+import unittest
+
+import harness
+import scene
+from controls import KEYFRAMES, press, status, wait_for_status, wait_until_ready
+from keyframe_text import Slot, translate_x_track, write_keyframe_file
+
+X = None
+
+# Translate x -2 -> 2 -> 0 over a second, 1 unit up all along: a picture
+# stored upside down puts the cube below the middle.
+TRACK = [(0.0, -2.0), (0.5, 2.0), (1.0, 0.0)]
+LIFT = 1.0
+FRAMES = 25
+FRAME_SECONDS = scene.f32(1.0 / 24.0)
+
+
+def setUpModule():
+    global X
+    X = harness.XServer().start()
+
+
+def tearDownModule():
+    X.close()
+
+
+def lifted_track():
+    slots = translate_x_track(TRACK)
+    for slot in slots:
+        slot.dofs[1] = LIFT
+    return slots
+
+
+def frame_name(k):
+    return "frame%03d.ppm" % k
+
+
+def frame_files(directory):
+    return sorted(n for n in os.listdir(directory) if n.startswith("frame"))
+
+
+def start(test, args=(), keyframes=None, app=None):
+    """The program ready in a fresh directory holding `keyframes`, loaded."""
+    app = app or X.launch(args)
+    test.addCleanup(app.stop)
+    view = wait_until_ready(app)
+    if keyframes is not None:
+        write_keyframe_file(app.cwd, keyframes)
+        press(X, app, KEYFRAMES, "Load Keyframes From File")
+        wait_for_status(app, "Status: Keyframes loaded successfully")
+    return app, view
+
+
+def launch_with_file_size_limit(limit, args):
+    """The program with files limited to `limit` bytes; a write beyond it
+    fails (EFBIG) instead of killing the process."""
+    program = harness.program_path()
+    code = ("import os, resource, signal, sys; "
+            "resource.setrlimit(resource.RLIMIT_FSIZE, (%d, %d)); "
+            "signal.signal(signal.SIGXFSZ, signal.SIG_IGN); "
+            "os.execv(sys.argv[1], sys.argv[1:])" % (limit, limit))
+    app = X.launch(["-c", code, program] + list(args), argv0=sys.executable, executable=sys.executable)
+    app.title = program  # the view's title: the name the program itself was started under
+    return app
+
+
+def render(app, frames):
+    press(X, app, KEYFRAMES, "Render Frames To File")
+    wait_for_status(app, "Status: %d frame(s) rendered to file" % frames)
+
+
+class RenderTest(unittest.TestCase):
+
+    def check_frames(self, directory, width, height):
+        times = [p[0] for p in TRACK]
+        xs = [p[1] for p in TRACK]
+        header = b"P6\n%d %d\n255\n" % (width, height)
+        for k in range(FRAMES):
+            with self.subTest(frame=k):
+                with open(os.path.join(directory, frame_name(k)), "rb") as f:
+                    blob = f.read()
+                self.assertEqual(blob[:len(header)], header)
+                self.assertEqual(len(blob), len(header) + width * height * 3)
+                x = scene.interpolate(times, xs, scene.f32(FRAME_SECONDS * k))
+                want = scene.cube_bbox(width, height, (x, LIFT, 0.0))
+                got = scene.cube_in(harness.parse_ppm(blob))
+                self.assertTrue(scene.bbox_close(got, want), "cube at %r, expected %r (x %.4f)" % (got, want, x))
+
+    def test_frames_show_interpolated_pose(self):
+        for args, width, height in [((), 640, 480), (("641", "480"), 641, 480)]:
+            with self.subTest(view=(width, height)):
+                app, view = start(self, args, lifted_track())
+                self.assertEqual((view.width, view.height), (width, height))
+                older = os.path.join(app.cwd, frame_name(99))
+                with open(older, "wb") as f:
+                    f.write(b"from an earlier, longer render")
+                render(app, FRAMES)
+                self.assertEqual(frame_files(app.cwd), [frame_name(k) for k in range(FRAMES)] + [frame_name(99)])
+                with open(older, "rb") as f:
+                    self.assertEqual(f.read(), b"from an earlier, longer render")
+                self.check_frames(app.cwd, width, height)
+                app.stop()
+
+    def test_render_during_playback_gives_same_frames(self):
+        app, view = start(self, (), lifted_track())
+        render(app, FRAMES)
+        stopped = os.path.join(app.dir, "stopped")
+        os.mkdir(stopped)
+        for name in frame_files(app.cwd):
+            shutil.move(os.path.join(app.cwd, name), stopped)
+
+        press(X, app, KEYFRAMES, "Start / Stop Animation")
+        wait_for_status(app, "Status: Animating...")
+        render(app, FRAMES)
+        self.assertEqual(frame_files(app.cwd), frame_files(stopped))
+        for name in frame_files(stopped):
+            with open(os.path.join(stopped, name), "rb") as a, open(os.path.join(app.cwd, name), "rb") as b:
+                self.assertTrue(a.read() == b.read(), "%s differs from the one rendered while stopped" % name)
+        # Playback carries on after the render.
+        self.assertEqual(status(app), "Status: %d frame(s) rendered to file" % FRAMES)
+        press(X, app, KEYFRAMES, "Start / Stop Animation")
+        wait_for_status(app, "Status: Animation stopped")
+
+    def test_failed_frames_are_reported(self):
+        frame_size = len(b"P6\n640 480\n255\n") + 640 * 480 * 3
+        cases = [
+            # name, launch, prepare(cwd), warnings on standard output, status, frame files left
+            ("cannot be opened", lambda: X.launch(["640", "480"]),
+             lambda cwd: os.mkdir(os.path.join(cwd, frame_name(0))),
+             ["WARNING: Can't open output file frame000.ppm"],
+             "Status: Failed to write 1 of %d frame file(s)" % FRAMES,
+             [frame_name(k) for k in range(FRAMES)]),
+            ("fails part-way", lambda: launch_with_file_size_limit(frame_size // 3, ["640", "480"]),
+             lambda cwd: None,
+             ["WARNING: Can't write output file %s" % frame_name(k) for k in range(FRAMES)],
+             "Status: Failed to write %d of %d frame file(s)" % (FRAMES, FRAMES),
+             []),
+        ]
+        for name, launch, prepare, warnings, message, left in cases:
+            with self.subTest(name):
+                app, view = start(self, keyframes=lifted_track(), app=launch())
+                prepare(app.cwd)
+                press(X, app, KEYFRAMES, "Render Frames To File")
+                wait_for_status(app, message)
+                press(X, app, KEYFRAMES, "Quit")  # exit flushes standard output
+                self.assertEqual(app.wait_exit(), 0, app.describe())
+                self.assertEqual(app.stdout().splitlines(), warnings)
+                self.assertEqual(frame_files(app.cwd), left)
+                for file_name in left:
+                    path = os.path.join(app.cwd, file_name)
+                    if not os.path.isdir(path):
+                        self.assertEqual(os.path.getsize(path), frame_size, file_name)
+
+    def test_progress_shows_while_rendering(self):
+        app, view = start(self, (), [Slot(0, 0.0), Slot(1, 10.0)])
+        press(X, app, KEYFRAMES, "Render Frames To File")
+        final = "Status: 241 frame(s) rendered to file"
+        seen = set()
+
+        def finished():
+            text = status(app)
+            seen.add(text)
+            return text == final
+
+        app.poll(finished, timeout=120, message="the render to finish")
+        progress = [int(s.split()[3].rstrip(".")) for s in seen if s and s.startswith("Status: Rendering frame ")]
+        self.assertTrue(any(0 < k < 240 for k in progress), "no progress shown, only %r" % sorted(seen, key=str))
+        self.assertEqual(frame_files(app.cwd), [frame_name(k) for k in range(241)])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
