@@ -12,7 +12,7 @@ const int MAX_SAMPLE = 255;
 
 // Rows are gathered into blocks of at least this size before they go to the
 // file, so a frame costs a handful of write calls rather than one per pixel.
-const size_t BLOCK_BYTES = 256 * 1024;
+const size_t BLOCK_BYTES = 1024 * 1024;
 
 enum class Form { RawGrey, PlainGrey, RawColour, PlainColour };
 
@@ -82,13 +82,19 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
     case Form::RawGrey:
         if (width > 0) memcpy(out, in, width);
         return out + width;
-    case Form::RawColour:
-        for (size_t c = 0; c < width; c++, in += 4) {
+    case Form::RawColour: {
+        // Four bytes go out per pixel and the next pixel overwrites the
+        // fourth; that halves the cost of byte-by-byte copying. The last
+        // pixel is copied bytewise so nothing lands past the row.
+        size_t c = 0;
+        for (; c + 1 < width; c++, in += 4, out += 3) memcpy(out, in, 4);
+        for (; c < width; c++, in += 4) {
             *out++ = in[0];
             *out++ = in[1];
             *out++ = in[2];
         }
         return out;
+    }
     case Form::PlainGrey:
         for (size_t c = 0; c < width; c++) out = putSample(out, in[c]);
         *out++ = '\n';

@@ -38,10 +38,10 @@ struct Image {
     }
 };
 
-// Wide enough that rows and blocks of the writer's output do not line up,
-// with samples of one, two and three digits.
+// Larger than the blocks the writer collects, with rows that do not line up
+// with them, and samples of one, two and three digits.
 Image patterned(bool colour, bool raw) {
-    Image image = {colour, raw, 701, 97, {}};
+    Image image = {colour, raw, 701, 521, {}};
     const int perPixel = colour ? 4 : 1;
     for (int r = 0; r < image.height; r++)
         for (int c = 0; c < image.width; c++)
@@ -69,9 +69,9 @@ std::vector<WriterCase> writerCases() {
         {"grey raw 1x2", {false, true, 1, 2, {10, 20}}, "P5\n1 2\n255\n\x14\x0a"s, 0},
         {"grey plain 1x2", {false, false, 1, 2, {10, 20}}, "P2\n1 2\n255\n20 \n10 \n"s, 0},
         {"grey raw, zero sample", {false, true, 3, 1, {0, 9, 0}}, "P5\n3 1\n255\n\0\x09\0"s, 0},
-        {"colour raw, large", patterned(true, true), "", 14 + 701 * 97 * 3},
+        {"colour raw, large", patterned(true, true), "", 15 + 701 * 521 * 3},
         {"colour plain, large", patterned(true, false), "", 0},
-        {"grey raw, large", patterned(false, true), "", 14 + 701 * 97},
+        {"grey raw, large", patterned(false, true), "", 15 + 701 * 521},
         {"grey plain, large", patterned(false, false), "", 0},
     };
 }
