@@ -1,6 +1,5 @@
 #include "keyframe_file.h"
 
-#include <clocale>
 #include <cstdio>
 #include <locale.h>
 #include <string>
@@ -29,11 +28,12 @@ private:
     locale_t previous;
 };
 
+// Even FLT_MAX in "%f" takes under 50 characters.
 template <typename T>
 void appendLine(std::string& text, const char* format, T value) {
     char line[128];
     const int length = snprintf(line, sizeof line, format, value);
-    if (length > 0) text.append(line, static_cast<size_t>(length) < sizeof line ? length : sizeof line - 1);
+    if (length > 0 && static_cast<size_t>(length) < sizeof line) text.append(line, length);
 }
 
 std::string formatKeyframes(const Keyframe* table, int maxValid) {
