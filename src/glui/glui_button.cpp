@@ -32,9 +32,9 @@ void GLUI_Button::draw(GLUI_Frame& frame) {
                                           ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Enter], false))) {
             pressed = true;
         }
-        const float inset = 3.5f;
-        frame.draw->AddRect(ImVec2(rect.x + inset, rect.y + inset),
-                            ImVec2(rect.x + rect.w - inset, rect.y + rect.h - inset), glui_emboss_dark());
+        const float inset = 3;
+        glui_draw_focus_rect(frame.draw, rect.x + inset, rect.y + inset, rect.x + rect.w - inset,
+                             rect.y + rect.h - inset);
     }
     if (pressed) glui->defer_callback(this);
     ImGui::PopID();

@@ -192,6 +192,14 @@ void run_pending_callbacks(GLUI_WindowState& s) {
     for (GLUI_Control* control : pending) control->run_callback();
 }
 
+// The pointer shows a text cursor over text fields.
+void show_mouse_cursor(GLUI_WindowState& s) {
+    const int cursor = ImGui::GetMouseCursor() == ImGuiMouseCursor_TextInput ? GLUT_CURSOR_TEXT : GLUT_CURSOR_INHERIT;
+    if (cursor == s.cursor) return;
+    s.cursor = cursor;
+    glutSetCursor(cursor);
+}
+
 // Builds frames for the queued input (when with_input), draws the last one,
 // then runs the callbacks those frames asked for. The window must be current.
 void paint(GLUI_WindowState& s, bool with_input) {
@@ -210,6 +218,7 @@ void paint(GLUI_WindowState& s, bool with_input) {
 
     glui_render_draw_data(ImGui::GetDrawData(), s.font_texture, s.width, s.height, GLUI_WINDOW_BG);
     glutSwapBuffers();
+    show_mouse_cursor(s);
     s.last_paint_time = glui_now();
 
     if (!s.events.empty()) glutPostRedisplay();
@@ -461,6 +470,9 @@ void glui_run_callback(GLUI* glui, const GLUI_CB& cb, int id) {
     if (glui->has_window() && main_window > 0) {
         WindowScope window(main_window);
         cb(id);
+        // What the callback changed (a pose loaded into bound variables, say)
+        // shows in the main graphics window as a user's change would.
+        glutPostWindowRedisplay(main_window);
     } else {
         cb(id);
     }

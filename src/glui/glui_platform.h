@@ -42,6 +42,7 @@ struct GLUI_WindowState {
     double last_paint_time = 0;
     bool timer_pending = false;
     bool wants_ticks = false;
+    int cursor = -1;  // the GLUT cursor last set
     GLUI_Metrics metrics;
 
     ~GLUI_WindowState();
@@ -61,7 +62,8 @@ void glui_post_redisplay(GLUI_WindowState& state);
 void glui_show_progress(GLUI_WindowState& state);
 
 // Runs cb(id) as the callback of a control of glui: with glui's main
-// graphics window current, the previous window current again afterwards.
+// graphics window current, the previous window current again afterwards,
+// and a redisplay of the main graphics window posted.
 void glui_run_callback(GLUI* glui, const GLUI_CB& cb, int id);
 
 void glui_post_window_redisplay(int window_id);

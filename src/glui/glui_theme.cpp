@@ -1,5 +1,6 @@
 #include "glui_theme.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -88,6 +89,22 @@ void glui_apply_theme(ImGuiStyle& style) {
 ImU32 glui_emboss_dark() { return grey(0.56f); }
 ImU32 glui_emboss_light() { return grey(1.0f); }
 ImU32 glui_text_colour() { return grey(0.0f); }
+
+void glui_draw_focus_rect(ImDrawList* draw, float x0, float y0, float x1, float y1) {
+    const ImU32 colour = grey(0.25f);
+    x0 = std::floor(x0);
+    y0 = std::floor(y0);
+    x1 = std::floor(x1);
+    y1 = std::floor(y1);
+    for (float x = x0; x < x1; x += 2) {
+        draw->AddRectFilled(ImVec2(x, y0), ImVec2(x + 1, y0 + 1), colour);
+        draw->AddRectFilled(ImVec2(x, y1 - 1), ImVec2(x + 1, y1), colour);
+    }
+    for (float y = y0; y < y1; y += 2) {
+        draw->AddRectFilled(ImVec2(x0, y), ImVec2(x0 + 1, y + 1), colour);
+        draw->AddRectFilled(ImVec2(x1 - 1, y), ImVec2(x1, y + 1), colour);
+    }
+}
 
 float GLUI_Metrics::text_width(const char* text) const {
     return font->CalcTextSizeA(font_size, 1e9f, 0.0f, text).x;

@@ -23,4 +23,7 @@ ImU32 glui_emboss_dark();
 ImU32 glui_emboss_light();
 ImU32 glui_text_colour();
 
+// The classic dotted rectangle around the control that has the keyboard focus.
+void glui_draw_focus_rect(ImDrawList* draw, float x0, float y0, float x1, float y1);
+
 #endif
