@@ -278,7 +278,8 @@ void on_position(int x, int y) {
 }
 
 // A click in one control window ends text editing in the others, as a click
-// anywhere else would.
+// anywhere else would, and before the click itself is handled: a value typed
+// and not yet committed counts for a button pressed in another window.
 void end_editing_elsewhere(const GLUI_WindowState& clicked) {
     for (auto& entry : windows_by_id()) {
         GLUI_WindowState& other = *entry.second;
@@ -287,7 +288,8 @@ void end_editing_elsewhere(const GLUI_WindowState& clicked) {
         GLUI_InputEvent e;
         e.type = GLUI_InputEvent::Deactivate;
         other.events.push_back(e);
-        glutPostWindowRedisplay(other.window_id);
+        WindowScope window(other.window_id);
+        paint(other, true);
     }
 }
 

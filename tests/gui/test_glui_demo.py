@@ -1,10 +1,11 @@
 """The control layer in a real window: glui_demo under its own Xvfb, driven
 with real input events, controls found through the control map.
 
-glui_demo has one control window, "GLUI Demo": a "clamped:" float spinner
+glui_demo's control window "GLUI Demo" has a "clamped:" float spinner
 (0 .. 75, clamp), a "wrapped:" float spinner (-180 .. 180, wrap), a "count:"
 integer spinner (0 .. 31), a radio group "First" / "Second" / "Third", and
-buttons. It prints "main window <id>" at start, "button <id> window=<current
+buttons; a second control window, "GLUI Demo Other", has a "Print" button.
+The demo prints "main window <id>" at start, "button <id> window=<current
 window>" when a button's callback runs, and the bound variables on request.
 """
 
@@ -16,6 +17,7 @@ import unittest
 import harness
 
 WINDOW = "GLUI Demo"
+OTHER_WINDOW = "GLUI Demo Other"
 PRINT_VALUES = 7
 X = None
 
@@ -62,10 +64,10 @@ class DemoTest(unittest.TestCase):
 
         return self.app.poll(probe, message="output matching %r" % pattern)
 
-    def values(self):
-        """Clicks "Print values" and returns the variables the demo printed."""
+    def values(self, window=WINDOW, button="Print values"):
+        """Clicks a button that prints the variables and returns what the demo printed."""
         after = len(self.app.stdout())
-        X.click(self.app.control(WINDOW, "button", "Print values"))
+        X.click(self.app.control(window, "button", button))
         line = self.wait_for_line(r"^values .*$", after).group(0)
         return dict(field.split("=") for field in line.split()[1:])
 
@@ -102,6 +104,12 @@ class DemoTest(unittest.TestCase):
         self.app.wait_for_text(WINDOW, "spinner", "count:", "5")
         self.assertEqual(self.spinner("clamped:").text, "20.000")
         self.assertEqual(self.values()["clamped"], "20.000")
+
+    def test_a_click_elsewhere_commits_the_typed_value_before_the_click_acts(self):
+        self.type_into("clamped:", "12")
+        self.assertEqual(self.values()["clamped"], "12.000")
+        self.type_into("wrapped:", "33")
+        self.assertEqual(self.values(OTHER_WINDOW, "Print")["wrapped"], "33.000")
 
     def test_arrow_clicks_and_keys_step(self):
         X.click(arrow(self.spinner("count:")))

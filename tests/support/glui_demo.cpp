@@ -11,7 +11,7 @@
 
 namespace {
 
-enum ButtonId { PRINT_VALUES = 7, SET_OUT_OF_RANGE = 8, LONG_TASK = 9, QUIT = 10 };
+enum ButtonId { PRINT_VALUES = 7, SET_OUT_OF_RANGE = 8, LONG_TASK = 9, QUIT = 10, PRINT_FROM_OTHER_WINDOW = 11 };
 
 int mainWindow = 0;
 float clamped = 0.0f;  // 0 .. 75, clamp
@@ -33,6 +33,7 @@ void onButton(int id) {
     std::printf("button %d window=%d\n", id, glutGetWindow());
     switch (id) {
     case PRINT_VALUES:
+    case PRINT_FROM_OTHER_WINDOW:
         printValues();
         break;
     case SET_OUT_OF_RANGE:
@@ -121,6 +122,11 @@ int main(int argc, char** argv) {
     panel = controls->add_panel("Progress", GLUI_PANEL_EMBOSSED);
     progress = controls->add_statictext_to_panel(panel, "Step 0 of 100");
     controls->set_main_gfx_window(mainWindow);
+
+    // A second control window: a click here ends editing in the first.
+    GLUI* other = GLUI_Master.create_glui("GLUI Demo Other", 0, 260, 300);
+    other->add_button_to_panel(nullptr, "Print", PRINT_FROM_OTHER_WINDOW, onButton);
+    other->set_main_gfx_window(mainWindow);
 
     glutMainLoop();
     return 0;
