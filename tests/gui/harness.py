@@ -490,21 +490,22 @@ class XServer:
     _CHILD_LINE = re.compile(r'^\s+(0x[0-9a-fA-F]+) "(.*)": \(.*\)\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+'
                              r'\s+\+?(-?\d+)\+?(-?\d+)\s*$')
 
-    def windows(self):
-        """Every top-level window that is mapped, as Window records (client area on screen)."""
+    def _children(self):
         result = subprocess.run(["xwininfo", "-root", "-children"], env=self.env(),
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        found = []
         for line in result.stdout.decode(errors="replace").splitlines():
             m = self._CHILD_LINE.match(line)
-            if not m:
-                continue
-            wid = m.group(1)
-            if not self._viewable(wid):
-                continue
-            found.append(Window(wid, m.group(2), int(m.group(5)), int(m.group(6)),
-                                int(m.group(3)), int(m.group(4))))
-        return found
+            if m:
+                yield Window(m.group(1), m.group(2), int(m.group(5)), int(m.group(6)),
+                             int(m.group(3)), int(m.group(4)))
+
+    def window_ids(self):
+        """The ids of all top-level windows, mapped or not."""
+        return {w.id for w in self._children()}
+
+    def windows(self):
+        """Every top-level window that is mapped, as Window records (client area on screen)."""
+        return [w for w in self._children() if self._viewable(w.id)]
 
     def _viewable(self, wid):
         result = subprocess.run(["xwininfo", "-id", wid], env=self.env(),
@@ -579,6 +580,7 @@ class App:
                                          stdin=subprocess.DEVNULL, stdout=out, stderr=err,
                                          preexec_fn=_die_with_parent)
         self.pid = self.proc.pid
+        self.seen_windows = set()
 
     # -- process -----------------------------------------------------------
 
@@ -593,8 +595,17 @@ class App:
             raise AssertionError("program still running after %.1f s\n%s" % (timeout, self.describe()))
 
     def stop(self):
-        """Stops the program by its PID (SIGTERM, then SIGKILL) and returns its exit status."""
-        return _stop_process(self.proc)
+        """Stops the program by its PID (SIGTERM, then SIGKILL) and returns its exit status.
+
+        Also waits until the X server has destroyed the windows found through
+        this App, so that a program started next never finds them.
+        """
+        status = _stop_process(self.proc)
+        if self.seen_windows and self.server.proc is not None:
+            poll(lambda: not (self.seen_windows & self.server.window_ids()), 10.0,
+                 "the windows of a stopped program to go")
+            self.seen_windows.clear()
+        return status
 
     def cpu_seconds(self):
         """Processor time used so far, user plus system, in seconds (from /proc/<pid>/stat)."""
@@ -638,7 +649,9 @@ class App:
             self._alive_or_fail()
             return self.server.find_window(title)
 
-        return self.poll(probe, timeout, "a window titled %r" % title)
+        window = self.poll(probe, timeout, "a window titled %r" % title)
+        self.seen_windows.add(window.id)
+        return window
 
     # -- control map -------------------------------------------------------
 
@@ -680,12 +693,6 @@ class App:
             return None
 
         return self.poll(probe, timeout, "%s %r #%d in %r to show %r" % (kind, label, nth, window, expected))
-
-
-def main():
-    """Lets a test module run as a script too (`python3 tests/gui/test_x.py`)."""
-    import unittest
-    unittest.main(module="__main__", verbosity=2)
 
 
 if __name__ == "__main__":
