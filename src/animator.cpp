@@ -123,10 +123,11 @@ void initDS() {
 
 void initGlut(int argc, char** argv) {
     // Mesa's software renderer starts a rasterizer thread per core. For a
-    // scene this small, waking them all for every frame costs more than they
-    // save: on 15 cores playback took twice the processor time it takes with
-    // two. A value the user set is kept; other drivers ignore it.
-    setenv("LP_NUM_THREADS", "2", 0);
+    // scene this small, handing each frame to them costs more than drawing it:
+    // on 15 cores playback took 0.38 s of processor time per second with them
+    // and 0.17 s drawing on the main thread alone, and a rendered frame 2.2 ms
+    // instead of 0.8 ms. A value the user set is kept; other drivers ignore it.
+    setenv("LP_NUM_THREADS", "0", 0);
 
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);

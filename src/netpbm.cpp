@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -41,28 +41,37 @@ size_t outputBytesPerPixel(Form form) {
 
 // Collects bytes and hands them to the file a block at a time. The first
 // failing write is remembered; later ones are skipped.
+// The block's storage is kept from one image to the next: a fresh megabyte
+// per frame costs the kernel a page fault and zeroing for each of its pages,
+// which at 640x480 took about as long as writing the file.
 class BlockWriter {
 public:
-    BlockWriter(FILE* file, size_t capacity) : file(file), capacity(capacity), block(new unsigned char[capacity]) {}
+    BlockWriter(FILE* file, size_t capacity) : file(file), capacity(capacity), block(storage(capacity)) {}
 
     // Room for `n` bytes at the end of the block (n at most the capacity);
     // the caller fills what it needs and passes the count to commit().
     unsigned char* room(size_t n) {
         if (used + n > capacity) flush();
-        return block.get() + used;
+        return block + used;
     }
     void commit(size_t n) { used += n; }
 
     bool flush() {
-        if (used > 0 && !failed && fwrite(block.get(), 1, used, file) != used) failed = true;
+        if (used > 0 && !failed && fwrite(block, 1, used, file) != used) failed = true;
         used = 0;
         return !failed;
     }
 
 private:
+    static unsigned char* storage(size_t capacity) {
+        static std::vector<unsigned char> kept;
+        if (kept.size() < capacity) kept.resize(capacity);
+        return kept.data();
+    }
+
     FILE* file;
     size_t capacity;
-    std::unique_ptr<unsigned char[]> block;
+    unsigned char* block;
     size_t used = 0;
     bool failed = false;
 };
