@@ -187,6 +187,12 @@ void GLUI_Spinner::draw(GLUI_Frame& frame) {
                         label.c_str());
     draw_field(frame);
     draw_arrows(frame);
+    // The mouse wheel over the field or the arrows steps as the arrows do.
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.MouseWheel != 0 && ImGui::GetActiveID() == 0 &&
+        ImGui::IsMouseHoveringRect(ImVec2(field.x, field.y), ImVec2(arrows.x + arrows.w, arrows.y + arrows.h))) {
+        user_set(value + (io.MouseWheel > 0 ? 1 : -1) * step(), true);
+    }
     ImGui::PopID();
 }
 

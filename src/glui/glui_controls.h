@@ -1,0 +1,261 @@
+#ifndef QUILLO_GLUI_CONTROLS_H
+#define QUILLO_GLUI_CONTROLS_H
+
+// The controls a control window holds. Each kind lays itself out, draws
+// itself with ImGui and reports itself to the control map.
+
+#include <string>
+#include <vector>
+
+#include "glui_types.h"
+
+class GLUI;
+struct GLUI_Metrics;
+struct GLUI_Frame;
+struct ImGuiInputTextCallbackData;
+
+enum class GLUI_Kind { Panel, Spinner, Button, StaticText, RadioGroup, RadioButton, Separator };
+
+// A rectangle in window pixels, origin at the window's top-left corner.
+struct GLUI_Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// What every control has: its window, kind, label and id. Layout and drawing
+// are done by each kind; the window calls them in creation order.
+class GLUI_Control {
+public:
+    virtual ~GLUI_Control();
+    GLUI_Control(const GLUI_Control&) = delete;
+    GLUI_Control& operator=(const GLUI_Control&) = delete;
+
+    GLUI* get_glui() const { return glui; }
+    GLUI_Kind get_kind() const { return kind; }
+    const char* get_kind_name() const;
+    const std::string& get_label() const { return label; }
+    int get_id() const { return id; }
+
+    // Layer internals, used by the window's layout, drawing and control map.
+    const GLUI_Rect& get_rect() const { return rect; }
+    // Width the control needs; layout gives it at least this much.
+    virtual float natural_width(const GLUI_Metrics& m) = 0;
+    // Places the control at (x, y) with width w; returns its height.
+    virtual float arrange(const GLUI_Metrics& m, float x, float y, float w);
+    virtual void draw(GLUI_Frame& frame) = 0;
+    // Reads the bound variable; true when what the control shows changed.
+    virtual bool sync_live() { return false; }
+    // The control map's "shown text" field.
+    virtual std::string shown_text() const { return std::string(); }
+    // The control map's rectangle: what a click on the control hits.
+    virtual GLUI_Rect hit_rect() const { return rect; }
+
+    // Runs the callback as GLUI does: with the main graphics window current.
+    void run_callback();
+
+protected:
+    GLUI_Control(GLUI* glui, GLUI_Kind kind, const char* label, int id, GLUI_CB cb);
+    // Marks what the window shows as changed (redraw, control map).
+    void content_changed();
+    void layout_changed();
+    void post_main_redisplay();
+
+    GLUI* glui;
+    GLUI_Kind kind;
+    std::string label;
+    int id;
+    GLUI_CB callback;
+    GLUI_Rect rect;
+};
+
+// A frame (embossed) or a plain group (none) holding controls in one or more
+// columns. A window's own controls live in its main panel.
+class GLUI_Panel : public GLUI_Control {
+public:
+    GLUI_Panel(GLUI* glui, const char* title, int type);
+    int get_type() const { return type; }
+    void add(GLUI_Control* control);
+    void add_column(int draw_bar);
+
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_Frame& frame) override;
+
+    // The window's main panel keeps its content off the window's edge.
+    void set_padding(float p) { padding_override = p; }
+
+private:
+    struct Column {
+        std::vector<GLUI_Control*> controls;
+        bool bar_before = false;
+        float width = 0;
+        float x = 0;
+    };
+    float padding(const GLUI_Metrics& m) const;
+    float title_height(const GLUI_Metrics& m) const;
+    void align_spinners(const GLUI_Metrics& m, Column& column);
+
+    int type;
+    float padding_override = -1;
+    std::vector<Column> columns;
+};
+
+// A number with a label at the left, a text field, and up and down arrows
+// stacked right of the field and as tall as it.
+class GLUI_Spinner : public GLUI_Control {
+public:
+    GLUI_Spinner(GLUI* glui, const char* name, int data_type, void* live_var, int id, GLUI_CB cb);
+
+    void set_float_limits(float low, float high, int limit_mode = GLUI_LIMIT_CLAMP);
+    void set_int_limits(int low, int high, int limit_mode = GLUI_LIMIT_CLAMP);
+    void set_speed(float speed);
+
+    int get_data_type() const { return data_type; }
+    // The value the control shows.
+    float get_float_val() const;
+    int get_int_val() const;
+    // Behave exactly like a user's edit: the limit mode, the live variable,
+    // a redisplay of the main graphics window, the callback.
+    void user_set_float(float value);
+    void user_set_int(int value);
+
+    // The value v brought within the limits by the limit mode (and to an
+    // integer for integer spinners).
+    double limited(double v) const;
+    // One arrow click's step.
+    double step() const;
+    std::string format(double v) const;
+
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_Frame& frame) override;
+    bool sync_live() override;
+    std::string shown_text() const override { return format(value); }
+    GLUI_Rect hit_rect() const override { return field; }
+
+    // Column alignment: spinners stacked in a column share the label and
+    // field widths so their fields line up.
+    float label_width(const GLUI_Metrics& m) const;
+    float field_width(const GLUI_Metrics& m) const;
+    void set_column_widths(float label_w, float field_w) { column_label_w = label_w; column_field_w = field_w; }
+
+private:
+    // A user's change: limits, live variable, redisplay; the callback runs
+    // now (deferred = false) or after the window's frame.
+    void user_set(double v, bool deferred);
+    void read_live(double& v) const;
+    void write_live(double v);
+    void draw_field(GLUI_Frame& frame);
+    void draw_arrows(GLUI_Frame& frame);
+    void commit_text();
+    GLUI_Spinner* next_spinner(int dir) const;
+    static int on_text_event(ImGuiInputTextCallbackData* data);
+
+    int data_type;
+    void* live_var;
+    double value = 0;       // what the control shows
+    double last_known = 0;  // the bound variable's value as last seen
+    int limit_mode = GLUI_LIMIT_NONE;
+    double low = 0, high = 0;
+    float speed = 1.0f;
+    float column_label_w = 0, column_field_w = 0;
+    GLUI_Rect field, arrows;
+
+    // Text editing and arrow state while the user works the control.
+    char text[64] = "";
+    std::string text_at_activation;
+    bool editing = false;
+    int arrow_dir = 0;  // +1 up, -1 down, 0 not pressed
+    bool scrubbing = false;
+    float press_y = 0, last_y = 0;
+    double scrub_value = 0;  // unrounded, so integer scrubs move smoothly
+    double next_repeat = 0;
+    int repeats = 0;
+};
+
+class GLUI_Button : public GLUI_Control {
+public:
+    GLUI_Button(GLUI* glui, const char* name, int id, GLUI_CB cb);
+    // Behaves like a completed click: the callback with the id, the main
+    // graphics window current while it runs.
+    void user_click();
+
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_Frame& frame) override;
+};
+
+class GLUI_StaticText : public GLUI_Control {
+public:
+    GLUI_StaticText(GLUI* glui, const char* text);
+    // Copies the text.
+    void set_text(const char* text);
+    const char* get_text() const { return text.c_str(); }
+
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_Frame& frame) override;
+    std::string shown_text() const override { return text; }
+
+private:
+    std::string text;
+    // The window's width is set by the text given at creation; longer texts
+    // wrap instead of widening the window.
+    std::string text_at_creation;
+};
+
+class GLUI_RadioButton;
+
+class GLUI_RadioGroup : public GLUI_Control {
+public:
+    GLUI_RadioGroup(GLUI* glui, int* live_var, int id, GLUI_CB cb);
+    void attach(GLUI_RadioButton* button);
+    // The index of the chosen button as the control shows it.
+    int get_int_val() const { return value; }
+    // Behaves like a click on button i.
+    void user_select(int i);
+    int index_of(const GLUI_RadioButton* button) const;
+
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_Frame& frame) override;
+    bool sync_live() override;
+    GLUI_Rect hit_rect() const override;
+
+private:
+    friend class GLUI_RadioButton;
+    void user_choose(int i, bool deferred);
+
+    int* live_var;
+    int value = 0;
+    int last_known = 0;
+    std::vector<GLUI_RadioButton*> buttons;
+};
+
+class GLUI_RadioButton : public GLUI_Control {
+public:
+    GLUI_RadioButton(GLUI* glui, GLUI_RadioGroup* group, const char* name);
+    GLUI_RadioGroup* get_group() const { return group; }
+    bool is_chosen() const;
+
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_Frame& frame) override;
+    std::string shown_text() const override { return is_chosen() ? "1" : "0"; }
+    GLUI_Rect hit_rect() const override { return hit; }
+
+private:
+    static float circle_diameter(const GLUI_Metrics& m);
+
+    GLUI_RadioGroup* group;
+    GLUI_Rect hit;
+};
+
+class GLUI_Separator : public GLUI_Control {
+public:
+    explicit GLUI_Separator(GLUI* glui);
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_Frame& frame) override;
+};
+
+#endif
