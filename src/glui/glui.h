@@ -65,7 +65,8 @@ public:
     // of this window is being built).
     void defer_callback(GLUI_Control* control);
     GLUI_Panel* get_main_panel() const { return main_panel.get(); }
-    // Keyboard focus handed from one text field to another (Tab).
+    // Keyboard focus handed on with Tab among the spinners and buttons.
+    GLUI_Control* next_focusable(const GLUI_Control* from, int dir) const;
     void request_focus(GLUI_Control* control) { focus_request = control; }
     bool take_focus_request(const GLUI_Control* control) {
         if (focus_request != control) return false;

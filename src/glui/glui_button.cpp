@@ -25,12 +25,22 @@ void GLUI_Button::draw(GLUI_Frame& frame) {
     ImGui::PushID(this);
     ImGui::SetCursorScreenPos(ImVec2(rect.x, rect.y));
     bool pressed = ImGui::Button(label.c_str(), ImVec2(rect.w, rect.h));
-    // A clicked button keeps the keyboard focus; Space or Enter press it.
+    // Focus handed over in this frame waits for the next key: the Tab that
+    // brought it here must not press the button or move on again.
+    const bool just_focused = glui->take_focus_request(this);
+    if (just_focused) ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
+    // A button keeps the keyboard focus once clicked or reached with Tab;
+    // Space or Enter press it, Tab moves on.
     if (ImGui::IsItemFocused()) {
         const ImGuiIO& io = ImGui::GetIO();
-        if (ImGui::GetActiveID() == 0 && (ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Space], false) ||
-                                          ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Enter], false))) {
-            pressed = true;
+        if (ImGui::GetActiveID() == 0 && !just_focused) {
+            if (ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Space], false) ||
+                ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Enter], false)) {
+                pressed = true;
+            }
+            if (ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Tab])) {
+                glui->request_focus(glui->next_focusable(this, io.KeyShift ? -1 : 1));
+            }
         }
         const float inset = 3;
         glui_draw_focus_rect(frame.draw, rect.x + inset, rect.y + inset, rect.x + rect.w - inset,

@@ -147,7 +147,6 @@ private:
     void draw_field(GLUI_Frame& frame);
     void draw_arrows(GLUI_Frame& frame);
     void commit_text();
-    GLUI_Spinner* next_spinner(int dir) const;
     static int on_text_event(ImGuiInputTextCallbackData* data);
 
     int data_type;

@@ -233,26 +233,16 @@ void GLUI_Spinner::draw_field(GLUI_Frame& frame) {
         editing = true;
         text_at_activation = text;
     } else if (active && ImGui::IsKeyPressed(ImGui::GetIO().KeyMap[ImGuiKey_Tab])) {
-        // Tab commits and moves on to the next field (Shift+Tab: the one before).
+        // Tab commits and moves on to the next control (Shift+Tab: the one before).
         editing = false;
         ImGui::ClearActiveID();
         if (text_at_activation != text) commit_text();
-        glui->request_focus(next_spinner(ImGui::GetIO().KeyShift ? -1 : 1));
+        glui->request_focus(glui->next_focusable(this, ImGui::GetIO().KeyShift ? -1 : 1));
     } else if (!active && editing) {
         // Enter, Tab or a click elsewhere commits; Escape cancels.
         editing = false;
         if (!frame.escape_pressed && text_at_activation != text) commit_text();
     }
-}
-
-GLUI_Spinner* GLUI_Spinner::next_spinner(int dir) const {
-    std::vector<GLUI_Spinner*> spinners;
-    for (const auto& control : glui->get_controls()) {
-        if (auto* spinner = dynamic_cast<GLUI_Spinner*>(control.get())) spinners.push_back(spinner);
-    }
-    const auto n = static_cast<long>(spinners.size());
-    const long here = std::find(spinners.begin(), spinners.end(), this) - spinners.begin();
-    return spinners[static_cast<size_t>(((here + dir) % n + n) % n)];
 }
 
 void GLUI_Spinner::draw_arrows(GLUI_Frame& frame) {

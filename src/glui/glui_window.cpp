@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -104,6 +105,19 @@ GLUI_Control* GLUI::find_control(const char* label, int nth) const {
         if (control->get_label() == (label ? label : "") && nth-- == 0) return control.get();
     }
     return nullptr;
+}
+
+GLUI_Control* GLUI::next_focusable(const GLUI_Control* from, int dir) const {
+    std::vector<GLUI_Control*> focusable;
+    for (const auto& control : controls) {
+        if (control->get_kind() == GLUI_Kind::Spinner || control->get_kind() == GLUI_Kind::Button) {
+            focusable.push_back(control.get());
+        }
+    }
+    if (focusable.empty()) return nullptr;
+    const auto n = static_cast<long>(focusable.size());
+    const long here = std::find(focusable.begin(), focusable.end(), from) - focusable.begin();
+    return focusable[static_cast<size_t>(((here + dir) % n + n) % n)];
 }
 
 void GLUI::content_changed() {

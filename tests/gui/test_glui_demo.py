@@ -85,6 +85,15 @@ class DemoTest(unittest.TestCase):
         X.click(self.app.control(WINDOW, "button", "Print values"))
         self.assertEqual(self.wait_for_line(r"^button (\d+) window=(\d+)$").groups(), (str(PRINT_VALUES), main))
 
+    def test_tab_reaches_the_buttons_and_space_or_enter_presses_the_focused_one(self):
+        # "count:" is the last field; Tab moves on to the first button, "Print values".
+        self.type_into("count:", "4", "Tab")
+        for key in ("space", "Return"):
+            with self.subTest(key=key):
+                after = len(self.app.stdout())
+                X.key(key)
+                self.assertEqual(self.wait_for_line(r"^values .*$", after).group(0).split()[3], "count=4")
+
     def test_typed_values_are_brought_within_the_limits(self):
         cases = [("clamped:", "200", "75.000"), ("wrapped:", "200", "-180.000"), ("wrapped:", "-200", "180.000"),
                  ("count:", "40", "31"), ("clamped:", "12.5", "12.500")]
