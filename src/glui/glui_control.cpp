@@ -33,3 +33,13 @@ void GLUI_Control::layout_changed() { glui->layout_changed(); }
 void GLUI_Control::post_main_redisplay() {
     if (glui->has_window()) glui_post_window_redisplay(glui->get_main_gfx_window());
 }
+
+void GLUI_Control::user_changed(bool deferred) {
+    post_main_redisplay();
+    content_changed();
+    if (deferred) {
+        glui->defer_callback(this);
+    } else {
+        run_callback();
+    }
+}

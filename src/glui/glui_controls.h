@@ -58,6 +58,10 @@ protected:
     void content_changed();
     void layout_changed();
     void post_main_redisplay();
+    // After a user's change of the bound value: redraws the main graphics
+    // window and this window, then runs the callback, at once or (during a
+    // frame) once the frame is over.
+    void user_changed(bool deferred);
 
     GLUI* glui;
     GLUI_Kind kind;

@@ -27,13 +27,7 @@ void GLUI_RadioGroup::user_select(int i) { user_choose(i, false); }
 void GLUI_RadioGroup::user_choose(int i, bool deferred) {
     value = i;
     if (live_var) *live_var = last_known = i;
-    post_main_redisplay();
-    content_changed();
-    if (deferred) {
-        glui->defer_callback(this);
-    } else {
-        run_callback();
-    }
+    user_changed(deferred);
 }
 
 bool GLUI_RadioGroup::sync_live() {

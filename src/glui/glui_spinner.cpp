@@ -129,13 +129,7 @@ void GLUI_Spinner::user_set_int(int v) { user_set(v, false); }
 void GLUI_Spinner::user_set(double v, bool deferred) {
     value = limited(v);
     if (live_var) write_live(value);
-    post_main_redisplay();
-    content_changed();
-    if (deferred) {
-        glui->defer_callback(this);
-    } else {
-        run_callback();
-    }
+    user_changed(deferred);
 }
 
 bool GLUI_Spinner::sync_live() {
