@@ -9,34 +9,36 @@
 
 namespace {
 
-struct LimitCase {
-    int mode;
-    double value;
-    double expected;
-};
-
-class LimitsTest : public ::testing::TestWithParam<LimitCase> {};
-
-TEST_P(LimitsTest, BringsValueWithinMinus180To180) {
-    const LimitCase& c = GetParam();
-    EXPECT_EQ(glui_apply_limits(c.value, -180.0, 180.0, c.mode), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ClampAndWrap, LimitsTest,
-    ::testing::Values(
+TEST(Limits, BringValuesWithinMinus180To180) {
+    const struct {
+        int mode;
+        double value, expected;
+    } cases[] = {
         // clamp: the nearer limit
-        LimitCase{GLUI_LIMIT_CLAMP, 0.0, 0.0}, LimitCase{GLUI_LIMIT_CLAMP, 180.0, 180.0},
-        LimitCase{GLUI_LIMIT_CLAMP, -180.0, -180.0}, LimitCase{GLUI_LIMIT_CLAMP, 180.5, 180.0},
-        LimitCase{GLUI_LIMIT_CLAMP, 1e30, 180.0}, LimitCase{GLUI_LIMIT_CLAMP, -200.0, -180.0},
-        LimitCase{GLUI_LIMIT_CLAMP, NAN, -180.0},
+        {GLUI_LIMIT_CLAMP, 0.0, 0.0},
+        {GLUI_LIMIT_CLAMP, 180.0, 180.0},
+        {GLUI_LIMIT_CLAMP, -180.0, -180.0},
+        {GLUI_LIMIT_CLAMP, 180.5, 180.0},
+        {GLUI_LIMIT_CLAMP, 1e30, 180.0},
+        {GLUI_LIMIT_CLAMP, -200.0, -180.0},
+        {GLUI_LIMIT_CLAMP, NAN, -180.0},
         // wrap: above the high limit gives the low one and below the low the high one
-        LimitCase{GLUI_LIMIT_WRAP, 180.0, 180.0}, LimitCase{GLUI_LIMIT_WRAP, -180.0, -180.0},
-        LimitCase{GLUI_LIMIT_WRAP, 180.001, -180.0}, LimitCase{GLUI_LIMIT_WRAP, 200.0, -180.0},
-        LimitCase{GLUI_LIMIT_WRAP, 900.0, -180.0}, LimitCase{GLUI_LIMIT_WRAP, -180.001, 180.0},
-        LimitCase{GLUI_LIMIT_WRAP, -200.0, 180.0}, LimitCase{GLUI_LIMIT_WRAP, NAN, -180.0},
+        {GLUI_LIMIT_WRAP, 180.0, 180.0},
+        {GLUI_LIMIT_WRAP, -180.0, -180.0},
+        {GLUI_LIMIT_WRAP, 180.001, -180.0},
+        {GLUI_LIMIT_WRAP, 200.0, -180.0},
+        {GLUI_LIMIT_WRAP, 900.0, -180.0},
+        {GLUI_LIMIT_WRAP, -180.001, 180.0},
+        {GLUI_LIMIT_WRAP, -200.0, 180.0},
+        {GLUI_LIMIT_WRAP, NAN, -180.0},
         // no limit mode: untouched
-        LimitCase{GLUI_LIMIT_NONE, 500.0, 500.0}));
+        {GLUI_LIMIT_NONE, 500.0, 500.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(glui_apply_limits(c.value, -180.0, 180.0, c.mode), c.expected)
+            << "mode " << c.mode << ", value " << c.value;
+    }
+}
 
 TEST(FloatStep, IsARoundNumberNearATenthOfTheRangeTimesTheSpeed) {
     struct {
