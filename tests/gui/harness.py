@@ -119,7 +119,14 @@ def _on_sigterm(signum, frame):
     os._exit(128 + signum)
 
 
+_cleanup_installed = False
+
+
 def _install_cleanup():
+    global _cleanup_installed
+    if _cleanup_installed:
+        return
+    _cleanup_installed = True
     atexit.register(_close_all)
     try:
         if signal.getsignal(signal.SIGTERM) in (signal.SIG_DFL, None):
