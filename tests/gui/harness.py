@@ -486,7 +486,8 @@ class XServer:
 
     def type_text(self, text):
         """Types text as key presses into whatever has the keyboard focus."""
-        self.xdotool("type", "--delay", 10, text)
+        # "--" ends xdotool's options, so text such as "-1.5" is typed too.
+        self.xdotool("type", "--delay", 10, "--", text)
 
     def key(self, *names):
         """Presses keys by X keysym name: Return, Tab, Escape, Up, Down, space, ctrl+a..."""
