@@ -6,7 +6,9 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all bootstrap build build-asan run test test-unit bench screenshot clean
+.PHONY: all bootstrap build build-asan display run test bench screenshot clean
+
+MAKEFLAGS += --no-print-directory
 
 all: build
 
@@ -21,12 +23,14 @@ build-asan: bootstrap
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS) --target unit_tests
 
-run: build
+run: display build
+	@./$(BUILD)/quillo $(ARGS)
+
+display:
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "quillo needs an X display, and DISPLAY is not set: run it from a desktop session"; \
 	  exit 1; \
 	fi
-	@./$(BUILD)/quillo $(ARGS)
 
 # Every test of the normal build (the real-window ones start and stop their
 # own Xvfb), then the unit tests again under AddressSanitizer and
