@@ -139,9 +139,12 @@ class DemoTest(unittest.TestCase):
         field = self.spinner("wrapped:")
         start = arrow(field, up=False)
         X.drag(start, (start[0], start[1] - 60), steps=12)
+        # The click that prints the values is handled after every event of
+        # the drag, so what it prints is where the scrub ended.
+        scrubbed = self.values()["wrapped"]
         # One arrow click steps by 2 here; a 60-pixel drag goes much further.
-        scrubbed = self.app.wait_for_text(WINDOW, "spinner", "wrapped:", lambda text: float(text) > 10).text
-        self.assertEqual(self.values()["wrapped"], scrubbed)
+        self.assertGreater(float(scrubbed), 10)
+        self.app.wait_for_text(WINDOW, "spinner", "wrapped:", scrubbed)
         start = arrow(self.spinner("count:"))
         X.drag(start, (start[0], start[1] + 80), steps=10)
         self.app.wait_for_text(WINDOW, "spinner", "count:", "0")
