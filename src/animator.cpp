@@ -171,31 +171,29 @@ void initGlui() {
 
     glui_joints->add_column(0);
 
-    panel = glui_joints->add_panel("Right arm", GLUI_PANEL_EMBOSSED);
-    addJointSpinner("shoulder pitch:", R_SHOULDER_PITCH, SHOULDER_PITCH_MIN, SHOULDER_PITCH_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("shoulder yaw:", R_SHOULDER_YAW, SHOULDER_YAW_MIN, SHOULDER_YAW_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("shoulder roll:", R_SHOULDER_ROLL, SHOULDER_ROLL_MIN, SHOULDER_ROLL_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("elbow:", R_ELBOW, ELBOW_MIN, ELBOW_MAX, GLUI_LIMIT_CLAMP);
+    // Both arms share one set of limits, both legs another.
+    auto addArmPanel = [&](const char* title, int pitch, int yaw, int roll, int elbow) {
+        panel = glui_joints->add_panel(title, GLUI_PANEL_EMBOSSED);
+        addJointSpinner("shoulder pitch:", pitch, SHOULDER_PITCH_MIN, SHOULDER_PITCH_MAX, GLUI_LIMIT_CLAMP);
+        addJointSpinner("shoulder yaw:", yaw, SHOULDER_YAW_MIN, SHOULDER_YAW_MAX, GLUI_LIMIT_CLAMP);
+        addJointSpinner("shoulder roll:", roll, SHOULDER_ROLL_MIN, SHOULDER_ROLL_MAX, GLUI_LIMIT_CLAMP);
+        addJointSpinner("elbow:", elbow, ELBOW_MIN, ELBOW_MAX, GLUI_LIMIT_CLAMP);
+    };
+    auto addLegPanel = [&](const char* title, int pitch, int yaw, int roll, int knee) {
+        panel = glui_joints->add_panel(title, GLUI_PANEL_EMBOSSED);
+        addJointSpinner("hip pitch:", pitch, HIP_PITCH_MIN, HIP_PITCH_MAX, GLUI_LIMIT_CLAMP);
+        addJointSpinner("hip yaw:", yaw, HIP_YAW_MIN, HIP_YAW_MAX, GLUI_LIMIT_CLAMP);
+        addJointSpinner("hip roll:", roll, HIP_ROLL_MIN, HIP_ROLL_MAX, GLUI_LIMIT_CLAMP);
+        addJointSpinner("knee:", knee, KNEE_MIN, KNEE_MAX, GLUI_LIMIT_CLAMP);
+    };
 
-    panel = glui_joints->add_panel("Left arm", GLUI_PANEL_EMBOSSED);
-    addJointSpinner("shoulder pitch:", L_SHOULDER_PITCH, SHOULDER_PITCH_MIN, SHOULDER_PITCH_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("shoulder yaw:", L_SHOULDER_YAW, SHOULDER_YAW_MIN, SHOULDER_YAW_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("shoulder roll:", L_SHOULDER_ROLL, SHOULDER_ROLL_MIN, SHOULDER_ROLL_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("elbow:", L_ELBOW, ELBOW_MIN, ELBOW_MAX, GLUI_LIMIT_CLAMP);
+    addArmPanel("Right arm", R_SHOULDER_PITCH, R_SHOULDER_YAW, R_SHOULDER_ROLL, R_ELBOW);
+    addArmPanel("Left arm", L_SHOULDER_PITCH, L_SHOULDER_YAW, L_SHOULDER_ROLL, L_ELBOW);
 
     glui_joints->add_column(0);
 
-    panel = glui_joints->add_panel("Right leg", GLUI_PANEL_EMBOSSED);
-    addJointSpinner("hip pitch:", R_HIP_PITCH, HIP_PITCH_MIN, HIP_PITCH_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("hip yaw:", R_HIP_YAW, HIP_YAW_MIN, HIP_YAW_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("hip roll:", R_HIP_ROLL, HIP_ROLL_MIN, HIP_ROLL_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("knee:", R_KNEE, KNEE_MIN, KNEE_MAX, GLUI_LIMIT_CLAMP);
-
-    panel = glui_joints->add_panel("Left leg", GLUI_PANEL_EMBOSSED);
-    addJointSpinner("hip pitch:", L_HIP_PITCH, HIP_PITCH_MIN, HIP_PITCH_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("hip yaw:", L_HIP_YAW, HIP_YAW_MIN, HIP_YAW_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("hip roll:", L_HIP_ROLL, HIP_ROLL_MIN, HIP_ROLL_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("knee:", L_KNEE, KNEE_MIN, KNEE_MAX, GLUI_LIMIT_CLAMP);
+    addLegPanel("Right leg", R_HIP_PITCH, R_HIP_YAW, R_HIP_ROLL, R_KNEE);
+    addLegPanel("Left leg", L_HIP_PITCH, L_HIP_YAW, L_HIP_ROLL, L_KNEE);
 
     // "Keyframe Control": the joint record's time and ID, the keyframe
     // operations, the status line and Quit.

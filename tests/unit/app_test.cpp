@@ -83,6 +83,55 @@ TEST_F(App, StartsWithOneKeyframeAtTimeZeroAndTheControlsShowingIt) {
     EXPECT_EQ(renderStyle, 0);
 }
 
+// Every joint spinner edits its own DOF of the joint record, within its
+// limits: clamped, or wrapped for the root rotations.
+TEST_F(App, JointSpinnersAreBoundToTheirDofsWithTheirLimits) {
+    const struct {
+        const char* label;
+        int nth;
+        int dof;
+        float low, high;
+        bool wraps;
+    } joints[] = {
+        {"translate x:", 0, ROOT_TRANSLATE_X, -5, 5, false},
+        {"translate y:", 0, ROOT_TRANSLATE_Y, -5, 5, false},
+        {"translate z:", 0, ROOT_TRANSLATE_Z, -5, 5, false},
+        {"rotate x:", 0, ROOT_ROTATE_X, -180, 180, true},
+        {"rotate y:", 0, ROOT_ROTATE_Y, -180, 180, true},
+        {"rotate z:", 0, ROOT_ROTATE_Z, -180, 180, true},
+        {"head:", 0, HEAD, -180, 180, false},
+        {"beak:", 0, BEAK, 0, 1, false},
+        {"shoulder pitch:", 0, R_SHOULDER_PITCH, -45, 45, false},
+        {"shoulder yaw:", 0, R_SHOULDER_YAW, -45, 45, false},
+        {"shoulder roll:", 0, R_SHOULDER_ROLL, -45, 45, false},
+        {"elbow:", 0, R_ELBOW, 0, 75, false},
+        {"shoulder pitch:", 1, L_SHOULDER_PITCH, -45, 45, false},
+        {"shoulder yaw:", 1, L_SHOULDER_YAW, -45, 45, false},
+        {"shoulder roll:", 1, L_SHOULDER_ROLL, -45, 45, false},
+        {"elbow:", 1, L_ELBOW, 0, 75, false},
+        {"hip pitch:", 0, R_HIP_PITCH, -45, 45, false},
+        {"hip yaw:", 0, R_HIP_YAW, -45, 45, false},
+        {"hip roll:", 0, R_HIP_ROLL, -45, 45, false},
+        {"knee:", 0, R_KNEE, 0, 75, false},
+        {"hip pitch:", 1, L_HIP_PITCH, -45, 45, false},
+        {"hip yaw:", 1, L_HIP_YAW, -45, 45, false},
+        {"hip roll:", 1, L_HIP_ROLL, -45, 45, false},
+        {"knee:", 1, L_KNEE, 0, 75, false},
+    };
+    for (const auto& j : joints) {
+        SCOPED_TRACE(std::string(j.label) + " #" + std::to_string(j.nth));
+        GLUI_Spinner* s = spinner("Joint Control", j.label, j.nth);
+        const float inside = j.low + (j.high - j.low) * 0.25f;
+        s->user_set_float(inside);
+        for (int d = 0; d < NUM_DOFS; d++) EXPECT_EQ(joint_ui_data->getDOF(d), d == j.dof ? inside : 0.0f) << d;
+        s->user_set_float(j.high + 1);
+        EXPECT_EQ(joint_ui_data->getDOF(j.dof), j.wraps ? j.low : j.high);
+        s->user_set_float(j.low - 1);
+        EXPECT_EQ(joint_ui_data->getDOF(j.dof), j.wraps ? j.high : j.low);
+        s->user_set_float(0.0f);
+    }
+}
+
 struct SizeCase {
     std::vector<const char*> args;
     int width, height;
