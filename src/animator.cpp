@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -85,7 +86,15 @@ const float TIME_MIN = 0.0f, TIME_MAX = 10.0f;
 
 const float SPINNER_SPEED = 0.1f;
 
-void showStatus() { status->set_text(msg); }
+// Every operation reports this way: the message is formatted into msg and
+// shown on the status line.
+__attribute__((format(printf, 1, 2))) void showStatus(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(msg, sizeof msg, format, args);
+    va_end(args);
+    status->set_text(msg);
+}
 
 }  // namespace
 
@@ -385,13 +394,12 @@ void animateButton(int) {
         animationTimer->reset();
         animate_mode = 1;
         GLUI_Master.set_glutIdleFunc(animate);
-        snprintf(msg, sizeof msg, "Status: Animating...");
+        showStatus("Status: Animating...");
     } else {
         animate_mode = 0;
         GLUI_Master.set_glutIdleFunc(NULL);
-        snprintf(msg, sizeof msg, "Status: Animation stopped");
+        showStatus("Status: Animation stopped");
     }
-    showStatus();
 }
 
 // ---------------------------------------------------------------------------
@@ -404,8 +412,7 @@ void loadKeyframeButton(int) {
     // file) back within them, in the joint record too.
     glui_joints->sync_live();
     glui_keyframe->sync_live();
-    snprintf(msg, sizeof msg, "Status: Keyframe %d loaded successfully", id);
-    showStatus();
+    showStatus("Status: Keyframe %d loaded successfully", id);
 }
 
 // Storing beyond the last keyframe extends the animation to that slot, so
@@ -414,40 +421,26 @@ void updateKeyframeButton(int) {
     const int id = joint_ui_data->getID();
     keyframes[id] = *joint_ui_data;
     if (id > maxValidKeyframe) maxValidKeyframe = id;
-    snprintf(msg, sizeof msg, "Status: Keyframe %d updated successfully", id);
-    showStatus();
+    showStatus("Status: Keyframe %d updated successfully", id);
 }
 
 void saveKeyframesToFileButton(int) {
     switch (saveKeyframes(filenameKF, keyframes, maxValidKeyframe)) {
-    case SaveResult::Saved:
-        snprintf(msg, sizeof msg, "Status: Keyframes saved successfully");
-        break;
-    case SaveResult::OpenFailed:
-        snprintf(msg, sizeof msg, "Status: Failed to open file %s", filenameKF);
-        break;
-    case SaveResult::WriteFailed:
-        snprintf(msg, sizeof msg, "Status: Failed to write file %s", filenameKF);
-        break;
+    case SaveResult::Saved: return showStatus("Status: Keyframes saved successfully");
+    case SaveResult::OpenFailed: return showStatus("Status: Failed to open file %s", filenameKF);
+    case SaveResult::WriteFailed: return showStatus("Status: Failed to write file %s", filenameKF);
     }
-    showStatus();
 }
 
 // Playback, if running, goes on with the loaded table from its next frame.
 void loadKeyframesFromFileButton(int) {
     const LoadResult result = loadKeyframes(filenameKF, keyframes, &maxValidKeyframe);
     switch (result.kind) {
-    case LoadResult::Loaded:
-        snprintf(msg, sizeof msg, "Status: Keyframes loaded successfully");
-        break;
-    case LoadResult::OpenFailed:
-        snprintf(msg, sizeof msg, "Status: Failed to open file %s", filenameKF);
-        break;
+    case LoadResult::Loaded: return showStatus("Status: Keyframes loaded successfully");
+    case LoadResult::OpenFailed: return showStatus("Status: Failed to open file %s", filenameKF);
     case LoadResult::Invalid:
-        snprintf(msg, sizeof msg, "Status: Invalid keyframe file %s at line %d", filenameKF, result.line);
-        break;
+        return showStatus("Status: Invalid keyframe file %s at line %d", filenameKF, result.line);
     }
-    showStatus();
 }
 
 void quitButton(int) { exit(0); }
@@ -504,15 +497,13 @@ void renderFramesToFileButton(int) {
     for (frameNumber = 0; frameNumber < N; frameNumber++) {
         const float t = DUMP_SEC_PER_FRAME * (float)frameNumber;
         joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
-        snprintf(msg, sizeof msg, "Status: Rendering frame %d...", frameNumber);
-        showStatus();
+        showStatus("Status: Rendering frame %d...", frameNumber);
         display();
     }
     frameToFile = 0;
 
     if (framesFailed > 0)
-        snprintf(msg, sizeof msg, "Status: Failed to write %d of %d frame file(s)", framesFailed, N);
+        showStatus("Status: Failed to write %d of %d frame file(s)", framesFailed, N);
     else
-        snprintf(msg, sizeof msg, "Status: %d frame(s) rendered to file", N);
-    showStatus();
+        showStatus("Status: %d frame(s) rendered to file", N);
 }
