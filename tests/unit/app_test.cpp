@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "animator.h"
@@ -291,12 +293,15 @@ TEST_F(App, PlaybackStepPutsThePoseIntoTheJointRecordAndOnlyTimeFollows) {
 }
 
 TEST_F(App, PlaybackRestartsOnceTheLastKeyframeTimeIsReached) {
-    // The last keyframe at 0 s: every step is at or past the end.
+    // The last keyframe at 0.05 s, the step well after it: a clock that did
+    // not restart would read about 0.1 s.
+    keyframes[1].setTime(0.05f);
+    maxValidKeyframe = 1;
     animateButton(0);
-    joint_ui_data->setTime(7.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     animationStep();
-    EXPECT_LT(joint_ui_data->getTime(), 1.0f);
-    EXPECT_LT(animationTimer->elapsed(), 1.0);
+    EXPECT_LT(joint_ui_data->getTime(), 0.05f);
+    EXPECT_LT(animationTimer->elapsed(), 0.05);
 }
 
 TEST(FrameCount, CoversTimeZeroToTheLastKeyframeAt24PerSecond) {
