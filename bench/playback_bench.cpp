@@ -8,7 +8,6 @@
 #include <GL/freeglut.h>
 #include <time.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,11 +15,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 double spanSeconds = 10.0;
 long redraws = 0;
-Clock::time_point wallStart;
+Timer* wall = nullptr;  // runs from the start of playback
 double cpuStart = 0.0;
 double lastWall = 0.0;  // wall seconds since start at the last redraw
 float lastPlayback = 0.0f;
@@ -31,31 +28,29 @@ double processSeconds() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-double wallSinceStart() { return std::chrono::duration<double>(Clock::now() - wallStart).count(); }
-
 void countingDisplay() {
     display();
     if (!animate_mode) return;
     redraws++;
-    lastWall = wallSinceStart();
+    lastWall = wall->elapsed();
     lastPlayback = joint_ui_data->getTime();
 }
 
 void finish(int) {
-    const double wall = wallSinceStart();
+    const double seconds = wall->elapsed();
     const double cpu = processSeconds() - cpuStart;
     animateButton(0);
-    printf("playback %dx%d over %.1f s\n", Win[0], Win[1], wall);
-    printf("  redraws per second     %8.2f  (target >= 59)\n", redraws / wall);
+    printf("playback %dx%d over %.1f s\n", Win[0], Win[1], seconds);
+    printf("  redraws per second     %8.2f  (target >= 59)\n", redraws / seconds);
     printf("  playback clock drift   %8.3f %% (target <= 0.5 %%)\n",
            100.0 * (lastPlayback - lastWall) / lastWall);
-    printf("  processor s per wall s %8.3f  (target <= 0.25)\n", cpu / wall);
+    printf("  processor s per wall s %8.3f  (target <= 0.25)\n", cpu / seconds);
     fflush(stdout);
     exit(0);
 }
 
 void start(int) {
-    wallStart = Clock::now();
+    wall = new Timer;
     cpuStart = processSeconds();
     animateButton(0);
     glutTimerFunc((unsigned)(spanSeconds * 1000), finish, 0);

@@ -8,7 +8,6 @@
 #include <GL/freeglut.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,10 +17,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
 void run(int) {
     char dir[] = "/tmp/quillo-render-bench-XXXXXX";
     if (!mkdtemp(dir) || chdir(dir) != 0) {
@@ -29,9 +24,9 @@ void run(int) {
         exit(1);
     }
 
-    const Clock::time_point renderStart = Clock::now();
+    Timer clock;
     renderFramesToFileButton(0);
-    const double render = seconds(renderStart);
+    const double render = clock.elapsed();
     const int frames = frameNumber;
 
     // The same bytes, one write per file.
@@ -39,7 +34,7 @@ void run(int) {
     const int headerLen = snprintf(header, sizeof header, "P6\n%d %d\n%d\n", Win[0], Win[1], 255);
     std::vector<unsigned char> bytes(headerLen + (size_t)Win[0] * Win[1] * 3, 128);
     std::copy(header, header + headerLen, bytes.begin());
-    const Clock::time_point rawStart = Clock::now();
+    clock.reset();
     for (int k = 0; k < frames; k++) {
         const std::string name = "raw" + std::to_string(k) + ".ppm";
         FILE* f = fopen(name.c_str(), "wb");
@@ -48,7 +43,7 @@ void run(int) {
             exit(1);
         }
     }
-    const double raw = seconds(rawStart);
+    const double raw = clock.elapsed();
 
     printf("render %dx%d, %d frames\n", Win[0], Win[1], frames);
     printf("  draw + read-back + write  %8.3f ms per frame\n", 1000.0 * render / frames);
