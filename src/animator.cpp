@@ -39,8 +39,10 @@ bool updateCamZPos = false;
 
 int frameToFile = 0;
 int frameNumber = 0;
-int framesFailed = 0;
 char filenameF[128] = "";
+namespace {
+int framesFailed = 0;  // frame files of the render under way that could not be written
+}
 
 char msg[256] = "";
 GLUI_StaticText* status = nullptr;
@@ -51,12 +53,15 @@ GLUI* glui_render = nullptr;
 // ---------------------------------------------------------------------------
 // Named constants
 
+namespace {
+
 const float DUMP_FRAME_PER_SEC = 24.0f;
-const float DUMP_SEC_PER_FRAME = 1.0f / DUMP_FRAME_PER_SEC;
-const float SEC_PER_FRAME = 1.0f / 60.0f;
+const float SEC_PER_FRAME = 1.0f / 60.0f;  // shortest time between playback redraws
 const char* const filenameKF = "keyframes.txt";
 
-namespace {
+// Largest view width or height accepted from the command line; larger sizes
+// make the X libraries abort.
+const int MAX_WINDOW_SIZE = 16384;
 
 const float ZOOM_SCALE = 0.01f;  // scene units of camera travel per pixel of drag
 const double CAMERA_FOVY = 60.0;
@@ -97,6 +102,8 @@ __attribute__((format(printf, 1, 2))) void showStatus(const char* format, ...) {
 }
 
 }  // namespace
+
+const float DUMP_SEC_PER_FRAME = 1.0f / DUMP_FRAME_PER_SEC;
 
 // ---------------------------------------------------------------------------
 // Start-up

@@ -27,7 +27,6 @@ extern int lastX;
 extern bool updateCamZPos;
 extern int frameToFile;
 extern int frameNumber;
-extern int framesFailed;  // frame files of the current render that could not be written
 extern char filenameF[128];
 extern char msg[256];
 extern GLUI_StaticText* status;
@@ -35,14 +34,8 @@ extern GLUI* glui_joints;
 extern GLUI* glui_keyframe;
 extern GLUI* glui_render;
 
-extern const float DUMP_FRAME_PER_SEC;
+// Seconds of animation time per rendered frame, 1/24 in single precision.
 extern const float DUMP_SEC_PER_FRAME;
-extern const float SEC_PER_FRAME;
-extern const char* const filenameKF;
-
-// Largest view width or height accepted from the command line; larger sizes
-// make the X libraries abort.
-const int MAX_WINDOW_SIZE = 16384;
 
 // Start-up, in the order main calls them.
 void readWindowSize(int argc, char** argv);
