@@ -2,46 +2,33 @@
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
-bool TokenStream::peek(char* c) {
-    if (position == filled) {
-        if (failed) return false;
-        filled = fread(block, 1, sizeof block, file);
-        position = 0;
-        if (filled == 0) {
-            failed = ferror(file) != 0;
-            return false;
-        }
-    }
-    *c = block[position];
-    return true;
-}
-
-void TokenStream::consume() {
-    const char c = block[position++];
+int TokenStream::get() {
+    const int c = getc(file);
+    if (c == EOF) return c;
     endsWithLineFeed = c == '\n';
     if (endsWithLineFeed) currentLine++;
+    return c;
 }
 
 TokenStream::Status TokenStream::next() {
-    char c = 0;
-    while (peek(&c) && isSpace(c)) consume();
-    if (position == filled) return failed ? ReadError : End;
+    int c = get();
+    while (isSpace(c)) c = get();
+    if (c == EOF) return ferror(file) ? ReadError : End;
 
     tokenLine = currentLine;
     tokenLength = 0;
     tokenTooLong = false;
-    while (peek(&c) && !isSpace(c)) {
+    for (; c != EOF && !isSpace(c); c = get()) {
         if (tokenLength == MAX_TOKEN) {
             tokenTooLong = true;
             break;
         }
-        token[tokenLength++] = c;
-        consume();
+        token[tokenLength++] = static_cast<char>(c);
     }
     token[tokenLength] = '\0';
-    return failed ? ReadError : Token;
+    return ferror(file) ? ReadError : Token;
 }

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 // Splits an open file into tokens separated by white space (space, tab, line
-// feed, carriage return, vertical tab, form feed), reading it a block at a
-// time so that a file of any size costs only the block. Lines are counted from
-// 1; a line feed ends a line.
+// feed, carriage return, vertical tab, form feed), reading it through the
+// file's own buffer, so that a file of any size costs only that buffer. Lines
+// are counted from 1; a line feed ends a line.
 class TokenStream {
 public:
     // Tokens longer than this are not kept whole.
@@ -32,16 +32,11 @@ public:
     int lastLine() const { return endsWithLineFeed ? currentLine - 1 : currentLine; }
 
 private:
-    // Peeks at the next byte, reading a new block when needed; false at the
-    // end of the file or on a read error.
-    bool peek(char* c);
-    void consume();
+    // The next byte of the file, counted into the line number; EOF at the end
+    // of the file or on a read error.
+    int get();
 
     FILE* file;
-    char block[4096];
-    size_t position = 0;
-    size_t filled = 0;
-    bool failed = false;
 
     int currentLine = 1;
     bool endsWithLineFeed = false;
