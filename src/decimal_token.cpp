@@ -52,7 +52,6 @@ bool isTooSmallRatherThanTooLarge(const char* text, const char* end) {
 bool parseDecimalInt(const char* text, size_t length, int* value) {
     const char* end = text + length;
     const char* start = skipPlus(text, end);
-    if (start != text && (start == end || !isDigit(*start))) return false;
     int parsed = 0;
     const std::from_chars_result result = std::from_chars(start, end, parsed);
     if (result.ec != std::errc() || result.ptr != end) return false;
