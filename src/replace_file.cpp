@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -31,9 +30,7 @@ ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t si
     if (exists && (S_ISDIR(existing.st_mode) || access(path, W_OK) != 0)) return ReplaceResult::CreateFailed;
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
 
-    const std::string pattern = std::string(path) + ".XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
+    std::string temporary = std::string(path) + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return ReplaceResult::CreateFailed;
 
@@ -43,11 +40,11 @@ ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t si
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         close(fd);
-        return failAndRemove(temporary.data());
+        return failAndRemove(temporary.c_str());
     }
     const bool written = size == 0 || fwrite(bytes, 1, size, file) == size;
     const bool closed = fclose(file) == 0;
-    if (!written || !closed) return failAndRemove(temporary.data());
-    if (rename(temporary.data(), path) != 0) return failAndRemove(temporary.data());
+    if (!written || !closed) return failAndRemove(temporary.c_str());
+    if (rename(temporary.c_str(), path) != 0) return failAndRemove(temporary.c_str());
     return ReplaceResult::Replaced;
 }
