@@ -56,8 +56,9 @@ TEST(KeyframeFile, SaveRightAfterStartWritesTheTwentyNineLineFile) {
     std::string expected = "0\n\n0\n0.000000\n";
     for (int d = 0; d < NUM_DOFS; d++) expected += "0.000000\n";
     expected += "\n";
-    EXPECT_EQ(scratch::readFile(path), expected);
-    EXPECT_EQ(linesOf(expected).size(), 29u);
+    const std::string saved = scratch::readFile(path);
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(linesOf(saved).size(), 29u);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"keyframes.txt"});
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -49,11 +50,32 @@ Image patterned(bool colour, bool raw) {
     return image;
 }
 
+// The file an image should give, put together sample by sample with the
+// formats the Netpbm forms name ("%d " for plain samples, one byte for raw).
+std::string referenceFile(const Image& image) {
+    char text[64];
+    snprintf(text, sizeof text, "P%d\n%d %d\n%d\n", image.colour ? (image.raw ? 6 : 3) : (image.raw ? 5 : 2),
+             image.width, image.height, 255);
+    std::string file = text;
+    const std::vector<int> samples = image.samplesTopFirst();
+    const size_t perRow = static_cast<size_t>(image.width) * (image.colour ? 3 : 1);
+    for (size_t s = 0; s < samples.size(); s++) {
+        if (image.raw) {
+            file += static_cast<char>(samples[s]);
+        } else {
+            snprintf(text, sizeof text, "%d ", samples[s]);
+            file += text;
+            if ((s + 1) % perRow == 0) file += '\n';
+        }
+    }
+    return file;
+}
+
 struct WriterCase {
     const char* name;
     Image image;
-    std::string expected;  // the whole file; empty to check the size only
-    size_t expectedSize;   // 0: the independent reader judges the file
+    std::string expected;  // the whole file; empty: as referenceFile() gives it
+    size_t expectedSize;   // 0: no separate check of the size
 };
 
 std::vector<WriterCase> writerCases() {
@@ -85,6 +107,11 @@ TEST(Netpbm, WritersProduceTheExactBytes) {
         const std::string bytes = scratch::readFile(path);
         if (!c.expected.empty()) {
             EXPECT_EQ(bytes, c.expected);
+        } else {
+            const std::string expected = referenceFile(c.image);
+            const auto difference = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+            EXPECT_TRUE(bytes == expected) << "first difference at byte " << (difference.first - bytes.begin())
+                                           << " of " << bytes.size() << " (expected " << expected.size() << ")";
         }
         if (c.expectedSize) {
             EXPECT_EQ(bytes.size(), c.expectedSize);
