@@ -213,13 +213,6 @@ class Image:
         self.height = height
         self.data = bytes(data)
 
-    def pixel(self, x, y):
-        """The (r, g, b) of one pixel."""
-        if not (0 <= x < self.width and 0 <= y < self.height):
-            raise IndexError("pixel (%d, %d) outside %dx%d" % (x, y, self.width, self.height))
-        i = (y * self.width + x) * 3
-        return tuple(self.data[i:i + 3])
-
     def crop(self, x, y, w, h):
         """The part of the picture in the rectangle, clipped to the picture."""
         x0, y0 = max(0, x), max(0, y)
@@ -426,17 +419,15 @@ class XServer:
 
     # -- programs ----------------------------------------------------------
 
-    def launch(self, args=(), argv0=None, cwd=None, env=None, control_map=True, executable=None):
+    def launch(self, args=(), argv0=None, cwd=None, executable=None):
         """Starts the program (`quillo` unless `executable` is given) under this server.
 
         `args` are the command-line arguments after the program's name;
         `argv0` replaces the name the program sees as its first word.
-        `cwd` defaults to a fresh empty directory. `control_map` True points
-        QUILLO_CONTROL_MAP to a new file in a temporary directory, a string
-        names the file, False leaves the variable unset. Returns an App.
+        `cwd` defaults to a fresh empty directory. QUILLO_CONTROL_MAP names
+        a new file in a temporary directory. Returns an App.
         """
-        app = App(self, list(args), argv0=argv0, cwd=cwd, env=env, control_map=control_map,
-                  executable=executable or program_path())
+        app = App(self, list(args), argv0=argv0, cwd=cwd, executable=executable or program_path())
         self.apps.append(app)
         return app
 
@@ -467,12 +458,6 @@ class XServer:
         """Moves to a point or control and clicks `button` (1 left, 2 middle, 3 right)."""
         x, y = self._point(target)
         self.xdotool("mousemove", x, y, "click", button)
-
-    def mouse_down(self, button=1):
-        self.xdotool("mousedown", button)
-
-    def mouse_up(self, button=1):
-        self.xdotool("mouseup", button)
 
     def drag(self, start, end, steps=10, button=1):
         """A real drag: press at `start`, `steps` pointer moves to `end`, release there."""
@@ -511,28 +496,24 @@ class XServer:
         """The ids of all top-level windows, mapped or not."""
         return {w.id for w in self._children()}
 
-    def windows(self):
-        """Every top-level window that is mapped, as Window records (client area on screen)."""
-        return [w for w in self._children() if self._viewable(w.id)]
-
     def _viewable(self, wid):
         result = subprocess.run(["xwininfo", "-id", wid], env=self.env(),
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         return b"Map State: IsViewable" in result.stdout
 
     def find_window(self, title):
-        """The mapped top-level window whose title is exactly `title`, or None."""
-        for window in self.windows():
-            if window.title == title:
+        """The mapped top-level window whose title is exactly `title` (client
+        area on screen), or None."""
+        for window in self._children():
+            if window.title == title and self._viewable(window.id):
                 return window
         return None
 
     # -- screenshots -------------------------------------------------------
 
-    def screenshot(self, window=None):
-        """Grabs the whole screen (or one window by id) as an Image."""
-        target = window.id if isinstance(window, Window) else (window or "root")
-        result = subprocess.run(["import", "-display", self.display, "-window", target,
+    def screenshot(self):
+        """Grabs the whole screen as an Image."""
+        result = subprocess.run(["import", "-display", self.display, "-window", "root",
                                  "-depth", "8", "ppm:-"], env=self.env(),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         if result.returncode != 0 or not result.stdout:
@@ -562,25 +543,15 @@ class XServer:
 class App:
     """A program started under an XServer, with its output captured to files."""
 
-    def __init__(self, server, args, argv0, cwd, env, control_map, executable):
+    def __init__(self, server, args, argv0, cwd, executable):
         self.server = server
         self.dir = tempfile.mkdtemp(prefix="app-", dir=server.tmpdir)
         self.cwd = cwd or os.path.join(self.dir, "cwd")
         os.makedirs(self.cwd, exist_ok=True)
         self.argv = [argv0 if argv0 is not None else executable] + list(args)
         self.title = self.argv[0]
-        extra = dict(env or {})
-        child_env = server.env(extra)
-        if control_map is True:
-            self.control_map_path = os.path.join(self.dir, "controls.tsv")
-        elif control_map:
-            self.control_map_path = os.path.abspath(control_map)
-        else:
-            self.control_map_path = None
-        if self.control_map_path:
-            child_env["QUILLO_CONTROL_MAP"] = self.control_map_path
-        elif "QUILLO_CONTROL_MAP" not in extra:
-            child_env.pop("QUILLO_CONTROL_MAP", None)
+        self.control_map_path = os.path.join(self.dir, "controls.tsv")
+        child_env = server.env({"QUILLO_CONTROL_MAP": self.control_map_path})
         self.stdout_path = os.path.join(self.dir, "stdout")
         self.stderr_path = os.path.join(self.dir, "stderr")
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
@@ -633,10 +604,9 @@ class App:
         """What the program did so far, for failure messages."""
         state = "running" if self.running() else "exited with %s" % self.proc.returncode
         parts = ["program %r (pid %d) %s" % (self.argv, self.pid, state),
-                 "--- stdout ---", self.stdout()[-4000:], "--- stderr ---", self.stderr()[-4000:]]
-        if self.control_map_path:
-            parts += ["--- control map ---"]
-            parts += ["\t".join(map(str, c)) for c in self.controls()]
+                 "--- stdout ---", self.stdout()[-4000:], "--- stderr ---", self.stderr()[-4000:],
+                 "--- control map ---"]
+        parts += ["\t".join(map(str, c)) for c in self.controls()]
         return "\n".join(parts)
 
     def _alive_or_fail(self):
@@ -665,26 +635,27 @@ class App:
 
     def controls(self, window=None, kind=None, label=None):
         """The controls of the current control map, filtered by whatever is given."""
-        if not self.control_map_path:
-            return []
         return [c for c in read_control_map(self.control_map_path)
                 if (window is None or c.window == window) and (kind is None or c.kind == kind)
                 and (label is None or c.label == label)]
 
+    def _find(self, window, kind, label, nth):
+        matches = self.controls(window, kind, label)
+        return matches[nth] if len(matches) > nth else None
+
     def control(self, window, kind, label, nth=0):
         """The nth control (0-based, in map order) matching window, kind and label."""
-        matches = self.controls(window, kind, label)
-        if len(matches) <= nth:
+        found = self._find(window, kind, label, nth)
+        if found is None:
             raise AssertionError("no control #%d %s %r in %r\n%s" % (nth, kind, label, window, self.describe()))
-        return matches[nth]
+        return found
 
     def wait_for_control(self, window, kind, label, nth=0, timeout=DEFAULT_TIMEOUT):
         """Waits until the control exists in the map and returns it."""
 
         def probe():
             self._alive_or_fail()
-            matches = self.controls(window, kind, label)
-            return matches[nth] if len(matches) > nth else None
+            return self._find(window, kind, label, nth)
 
         return self.poll(probe, timeout, "%s %r #%d in %r" % (kind, label, nth, window))
 
@@ -695,10 +666,8 @@ class App:
 
         def probe():
             self._alive_or_fail()
-            matches = self.controls(window, kind, label)
-            if len(matches) > nth and check(matches[nth].text):
-                return matches[nth]
-            return None
+            found = self._find(window, kind, label, nth)
+            return found if found is not None and check(found.text) else None
 
         return self.poll(probe, timeout, "%s %r #%d in %r to show %r" % (kind, label, nth, window, expected))
 
