@@ -31,6 +31,7 @@ includes what the program wrote and the current control map.
 """
 
 import atexit
+import contextlib
 import ctypes
 import os
 import re
@@ -430,6 +431,16 @@ class XServer:
         app = App(self, list(args), argv0=argv0, cwd=cwd, executable=executable or program_path())
         self.apps.append(app)
         return app
+
+    @contextlib.contextmanager
+    def started(self, args=(), **launch_args):
+        """`launch`, then yields the App and its view's Window; stops the
+        program on leaving the block, so the next one has the screen alone."""
+        app = self.launch(args, **launch_args)
+        try:
+            yield app, app.wait_for_window()
+        finally:
+            app.stop()
 
     # -- input -------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 """What the view must show: where the cube's silhouette lies for a root
-translation, and the pose the keyframe interpolation gives for one DOF.
+translation and camera distance, and the pose the keyframe interpolation
+gives for one DOF.
 
 Both are worked out here from the camera model and the curve's definition
 alone, so a test can compare the program's pictures against them.
@@ -57,17 +58,21 @@ def cube_in(image, rect=None):
     return image.silhouette(harness.WHITE, rect).bbox
 
 
-def wait_for_cube(server, app, view, translate, slack=BBOX_SLACK, timeout=harness.DEFAULT_TIMEOUT):
-    """Waits until the view shows the cube at the root translation; returns its bbox."""
-    want = cube_bbox(view.width, view.height, translate)
+def wait_for_cube(server, app, view, translate=(0.0, 0.0, 0.0), cam_z=START_CAM_Z, slack=BBOX_SLACK,
+                  timeout=harness.DEFAULT_TIMEOUT):
+    """Waits until the view shows the cube at the root translation, seen from
+    camZ = cam_z; returns the screenshot and the cube's Silhouette in it."""
+    want = cube_bbox(view.width, view.height, translate, cam_z)
     seen = [None]
 
     def probe():
-        seen[0] = cube_in(server.screenshot(), view.rect)
-        return seen[0] if bbox_close(seen[0], want, slack) else None
+        shot = server.screenshot()
+        cube = shot.silhouette(harness.WHITE, view.rect)
+        seen[0] = cube.bbox
+        return (shot, cube) if bbox_close(cube.bbox, want, slack) else None
 
     try:
-        return app.poll(probe, timeout, "the cube at translation %r, bbox %r" % (translate, want))
+        return app.poll(probe, timeout, "the cube at translation %r, camZ %.2f, bbox %r" % (translate, cam_z, want))
     except AssertionError as e:
         raise AssertionError("last cube bbox %r\n%s" % (seen[0], e)) from None
 

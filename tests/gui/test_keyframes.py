@@ -87,7 +87,7 @@ class KeyframeStorageTest(unittest.TestCase):
         wait_for_status(again, "Status: Keyframes loaded successfully")
         # Loading fills the table only; the controls still show the start pose.
         self.assertEqual(set(joint_spinner_texts(again).values()), {"0.000"})
-        start = scene.wait_for_cube(X, again, view, (0.0, 0.0, 0.0))
+        _, start = scene.wait_for_cube(X, again, view, (0.0, 0.0, 0.0))
 
         type_into_spinner(X, again, KEYFRAMES, "Keyframe ID:", "1", shown="1")
         press(X, again, KEYFRAMES, "Load Keyframe")
@@ -97,10 +97,10 @@ class KeyframeStorageTest(unittest.TestCase):
                          {dof: shown_float(stored.dof(dof)) for _, _, dof in JOINT_SPINNERS})
         self.assertEqual(spinner_text(again, KEYFRAMES, "Time:"), shown_float(stored.time))
         self.assertEqual(spinner_text(again, KEYFRAMES, "Keyframe ID:"), "1")
-        moved = scene.wait_for_cube(X, again, view, translation(stored.dofs))
+        _, moved = scene.wait_for_cube(X, again, view, translation(stored.dofs))
         # Translate x 2 and y -1: right of and below where it started.
-        self.assertGreater(moved[0], start[0])
-        self.assertGreater(moved[1], start[1])
+        self.assertGreater(moved.bbox[0], start.bbox[0])
+        self.assertGreater(moved.bbox[1], start.bbox[1])
 
     def test_bad_and_missing_files_are_reported_and_change_nothing(self):
         app = X.launch()

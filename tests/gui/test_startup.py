@@ -1,6 +1,5 @@
 """Start-up of the real program: the command line, the view window's size and title."""
 
-import contextlib
 import unittest
 
 import harness
@@ -19,16 +18,6 @@ def tearDownModule():
     X.close()
 
 
-@contextlib.contextmanager
-def started(args=(), argv0=None):
-    """The program and its view window; stopped on leaving, so each case has the screen alone."""
-    app = X.launch(args, argv0=argv0)
-    try:
-        yield app, app.wait_for_window()
-    finally:
-        app.stop()
-
-
 class StartupTest(unittest.TestCase):
 
     def test_command_line_sets_view_size(self):
@@ -45,7 +34,7 @@ class StartupTest(unittest.TestCase):
         ]
         for args, expected_out, size in cases:
             args = [X.display if a is None else a for a in args]
-            with self.subTest(args=args), started(args) as (app, view):
+            with self.subTest(args=args), X.started(args) as (app, view):
                 self.assertEqual(app.stdout(), expected_out, app.describe())
                 if size is not None:
                     self.assertEqual((view.width, view.height), size, app.describe())
@@ -53,7 +42,7 @@ class StartupTest(unittest.TestCase):
 
     def test_oversized_view_is_reduced(self):
         for args, size in [(["20000", "300"], (16384, 300)), (["300", "20000"], (300, 16384))]:
-            with self.subTest(args=args), started(args) as (app, view):
+            with self.subTest(args=args), X.started(args) as (app, view):
                 self.assertEqual((view.width, view.height), size, app.describe())
                 lines = app.stdout().splitlines()
                 self.assertEqual(len(lines), 1, app.describe())
@@ -64,7 +53,7 @@ class StartupTest(unittest.TestCase):
 
     def test_title_is_first_word_of_command(self):
         for argv0 in ["quillo-by-another-name", "./relative/quillo", "/no/such/dir/animator"]:
-            with self.subTest(argv0=argv0), started(argv0=argv0) as (app, view):
+            with self.subTest(argv0=argv0), X.started(argv0=argv0) as (app, view):
                 self.assertEqual(view.title, argv0)
 
 
