@@ -8,6 +8,7 @@ from scene import f32
 JOINTS = "Joint Control"
 KEYFRAMES = "Keyframe Control"
 RENDER = "Render Control"
+CONTROL_WINDOWS = (JOINTS, KEYFRAMES, RENDER)
 
 # The "Joint Control" spinners in creation order, with the DOF index each
 # edits. Labels repeat for the two limbs: nth 0 is the right one, 1 the left.

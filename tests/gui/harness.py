@@ -56,8 +56,6 @@ POLL_INTERVAL = 0.05
 BACKGROUND = (178, 178, 230)
 WHITE = (255, 255, 255)
 
-CONTROL_WINDOWS = ("Joint Control", "Keyframe Control", "Render Control")
-
 
 def program_path():
     """The quillo executable: $QUILLO_BIN, else the default build's."""
@@ -86,6 +84,20 @@ def poll(probe, timeout=DEFAULT_TIMEOUT, message="condition", describe=None):
                 text += "\n" + describe()
             raise AssertionError(text)
         time.sleep(POLL_INTERVAL)
+
+
+def poll_steady(probe, timeout=DEFAULT_TIMEOUT, message="condition", describe=None):
+    """Like `poll`, but returns only once two calls in a row gave the same
+    value other than None: for what may go on changing after it first shows."""
+    previous = [None]
+
+    def steady():
+        value = probe()
+        same = value is not None and value == previous[0]
+        previous[0] = value
+        return value if same else None
+
+    return poll(steady, timeout, "%s to hold still" % message, describe)
 
 
 # ---------------------------------------------------------------------------
@@ -537,15 +549,7 @@ class XServer:
 
     def wait_for_stable_screen(self, rect, timeout=DEFAULT_TIMEOUT, describe=None):
         """Waits until two grabs of `rect` in a row are the same picture and returns it."""
-        previous = [None]
-
-        def probe():
-            image = self.grab(rect)
-            same = image == previous[0]
-            previous[0] = image
-            return image if same else None
-
-        return poll(probe, timeout, "the screen in %r to stop changing" % (rect,), describe)
+        return poll_steady(lambda: self.grab(rect), timeout, "the screen in %r" % (rect,), describe)
 
 
 # ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@ import os
 import unittest
 
 import harness
+from controls import CONTROL_WINDOWS, wait_for_status
 
 
 class ScreenshotTest(unittest.TestCase):
@@ -16,22 +17,19 @@ class ScreenshotTest(unittest.TestCase):
         path = os.path.abspath(os.environ["QUILLO_SCREENSHOT"])
         with harness.XServer() as x:
             app = x.launch()
-            titles = (app.title,) + harness.CONTROL_WINDOWS
+            titles = (app.title,) + CONTROL_WINDOWS
             for title in titles:
                 app.wait_for_window(title)
             # The status line is among the last controls laid out.
-            app.wait_for_text("Keyframe Control", "statictext", "", lambda text: text.startswith("Status:"))
+            wait_for_status(app, lambda text: text.startswith("Status:"))
             # Control windows take their size from their layout after they
             # appear, so read the geometry only once it holds still.
-            seen = [None]
 
-            def settled():
+            def geometry():
                 now = [x.find_window(title) for title in titles]
-                same = None not in now and now == seen[0]
-                seen[0] = now
-                return now if same else None
+                return None if None in now else now
 
-            windows = app.poll(settled, message="the four windows to keep their geometry")
+            windows = harness.poll_steady(geometry, message="the four windows' geometry", describe=app.describe)
             left = min(w.x for w in windows)
             top = min(w.y for w in windows)
             right = max(w.x + w.width for w in windows)
