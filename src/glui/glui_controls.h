@@ -155,8 +155,7 @@ private:
 
     int data_type;
     void* live_var;
-    double value = 0;       // what the control shows
-    double last_known = 0;  // the bound variable's value as last seen
+    double value = 0;  // what the control shows; the bound variable's value as last seen
     int limit_mode = GLUI_LIMIT_NONE;
     double low = 0, high = 0;
     float speed = 1.0f;
@@ -229,8 +228,7 @@ private:
     void user_choose(int i, bool deferred);
 
     int* live_var;
-    int value = 0;
-    int last_known = 0;
+    int value = 0;  // the chosen index; the bound variable's value as last seen
     std::vector<GLUI_RadioButton*> buttons;
 };
 

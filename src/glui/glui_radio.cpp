@@ -12,7 +12,7 @@ const float RADIO_SPACING = 2.0f;
 
 GLUI_RadioGroup::GLUI_RadioGroup(GLUI* glui, int* live_var, int id, GLUI_CB cb)
     : GLUI_Control(glui, GLUI_Kind::RadioGroup, "", id, cb), live_var(live_var) {
-    if (live_var) value = last_known = *live_var;
+    if (live_var) value = *live_var;
 }
 
 void GLUI_RadioGroup::attach(GLUI_RadioButton* button) { buttons.push_back(button); }
@@ -26,16 +26,15 @@ void GLUI_RadioGroup::user_select(int i) { user_choose(i, false); }
 
 void GLUI_RadioGroup::user_choose(int i, bool deferred) {
     value = i;
-    if (live_var) *live_var = last_known = i;
+    if (live_var) *live_var = i;
     user_changed(deferred);
 }
 
 bool GLUI_RadioGroup::sync_live() {
-    if (!live_var || *live_var == last_known) return false;
-    last_known = *live_var;
-    const bool changed = value != last_known;
-    value = last_known;
-    return changed;
+    // The group's value is always what its variable last held.
+    if (!live_var || *live_var == value) return false;
+    value = *live_var;
+    return true;
 }
 
 float GLUI_RadioGroup::natural_width(const GLUI_Metrics& m) {

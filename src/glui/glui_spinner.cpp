@@ -48,7 +48,6 @@ GLUI_Spinner::GLUI_Spinner(GLUI* glui, const char* name, int data_type, void* li
         read_live(v);
         value = limited(v);
         if (value != v) write_live(value);
-        last_known = value;
     }
 }
 
@@ -95,7 +94,6 @@ void GLUI_Spinner::write_live(double v) {
     } else {
         *static_cast<float*>(live_var) = static_cast<float>(v);
     }
-    last_known = v;
 }
 
 void GLUI_Spinner::set_float_limits(float lo, float hi, int mode) {
@@ -136,10 +134,11 @@ bool GLUI_Spinner::sync_live() {
     if (!live_var) return false;
     double v;
     read_live(v);
-    if (v == last_known) return false;
+    // A bound spinner's value is always what its variable last held, so an
+    // unchanged variable leaves the control alone.
+    if (v == value) return false;
     const double shown = limited(v);
     if (shown != v) write_live(shown);
-    last_known = shown;
     const bool changed = shown != value;
     value = shown;
     return changed;
