@@ -39,7 +39,9 @@ public:
     const GLUI_Rect& get_rect() const { return rect; }
     // Width the control needs; layout gives it at least this much.
     virtual float natural_width(const GLUI_Metrics& m) = 0;
-    // Places the control at (x, y) with width w; returns its height.
+    // Places the control at (x, y) with width w; returns its height. Layout
+    // measures every control with natural_width first and then arranges it
+    // with what that found.
     virtual float arrange(const GLUI_Metrics& m, float x, float y, float w);
     virtual void draw(GLUI_Frame& frame) = 0;
     // Reads the bound variable; true when what the control shows changed.
@@ -91,7 +93,7 @@ private:
     struct Column {
         std::vector<GLUI_Control*> controls;
         bool bar_before = false;
-        float width = 0;
+        float natural = 0;  // its widest control's natural width
         float x = 0;
     };
     float padding(const GLUI_Metrics& m) const;
@@ -101,6 +103,7 @@ private:
     int type;
     float padding_override = -1;
     std::vector<Column> columns;
+    float natural = 0;  // as natural_width last found it
 };
 
 // A number with a label at the left, a text field, and up and down arrows
@@ -137,7 +140,8 @@ public:
     GLUI_Rect hit_rect() const override { return field; }
 
     // Column alignment: spinners stacked in a column share the label and
-    // field widths so their fields line up.
+    // field widths so their fields line up. The panel measures a column's
+    // spinners and sets the widths before it asks for natural widths.
     float label_width(const GLUI_Metrics& m) const;
     float field_width(const GLUI_Metrics& m) const;
     void set_column_widths(float label_w, float field_w) { column_label_w = label_w; column_field_w = field_w; }

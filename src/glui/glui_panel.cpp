@@ -42,19 +42,20 @@ float GLUI_Panel::natural_width(const GLUI_Metrics& m) {
     for (size_t i = 0; i < columns.size(); ++i) {
         Column& column = columns[i];
         align_spinners(m, column);
-        column.width = 0;
-        for (GLUI_Control* control : column.controls) column.width = std::max(column.width, control->natural_width(m));
-        inner += column.width + (i > 0 ? m.column_gap : 0.0f);
+        column.natural = 0;
+        for (GLUI_Control* control : column.controls) {
+            column.natural = std::max(column.natural, control->natural_width(m));
+        }
+        inner += column.natural + (i > 0 ? m.column_gap : 0.0f);
     }
-    float w = inner + 2 * padding(m);
-    if (title_height(m) > 0) w = std::max(w, m.text_width(label.c_str()) + 4 * m.pad_x);
-    return w;
+    natural = inner + 2 * padding(m);
+    if (title_height(m) > 0) natural = std::max(natural, m.text_width(label.c_str()) + 4 * m.pad_x);
+    return natural;
 }
 
 float GLUI_Panel::arrange(const GLUI_Metrics& m, float x, float y, float w) {
     const float pad = padding(m);
     const float title_h = title_height(m);
-    const float natural = natural_width(m);
     // Extra width goes to the columns in equal shares.
     const float extra = std::max(0.0f, w - natural) / static_cast<float>(columns.size());
     float cx = x + pad;
@@ -64,14 +65,14 @@ float GLUI_Panel::arrange(const GLUI_Metrics& m, float x, float y, float w) {
         Column& column = columns[i];
         if (i > 0) cx += m.column_gap;
         column.x = cx;
-        column.width += extra;
+        const float width = column.natural + extra;
         float cy = top;
         for (size_t k = 0; k < column.controls.size(); ++k) {
             if (k > 0) cy += m.spacing_y;
-            cy += column.controls[k]->arrange(m, cx, cy, column.width);
+            cy += column.controls[k]->arrange(m, cx, cy, width);
         }
         bottom = std::max(bottom, cy);
-        cx += column.width;
+        cx += width;
     }
     // An empty embossed panel still shows as a frame.
     if (type == GLUI_PANEL_EMBOSSED && bottom == top) bottom += m.line_h;

@@ -160,16 +160,13 @@ float GLUI_Spinner::field_width(const GLUI_Metrics& m) const {
 }
 
 float GLUI_Spinner::natural_width(const GLUI_Metrics& m) {
-    const float label_w = std::max(column_label_w, label_width(m));
-    const float field_w = std::max(column_field_w, field_width(m));
-    return std::ceil(label_w + (label.empty() ? 0 : m.label_gap) + field_w + m.arrows_w);
+    return std::ceil(column_label_w + (label.empty() ? 0 : m.label_gap) + column_field_w + m.arrows_w);
 }
 
 float GLUI_Spinner::arrange(const GLUI_Metrics& m, float x, float y, float w) {
-    const float field_w = std::max(column_field_w, field_width(m));
     rect = GLUI_Rect{x, y, w, m.frame_h};
     arrows = GLUI_Rect{x + w - m.arrows_w, y, m.arrows_w, m.frame_h};
-    field = GLUI_Rect{arrows.x - field_w, y, field_w, m.frame_h};
+    field = GLUI_Rect{arrows.x - column_field_w, y, column_field_w, m.frame_h};
     return rect.h;
 }
 
