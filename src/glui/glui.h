@@ -46,8 +46,6 @@ public:
     void sync_live();
 
     const std::string& get_name() const { return name; }
-    // The GLUT window, or 0 for a window made before GLUT was initialised.
-    int get_glut_window_id() const;
     bool has_window() const { return state != nullptr; }
     // The nth control (creation order, from 0) with this label, or null.
     GLUI_Control* find_control(const char* label, int nth = 0) const;

@@ -29,7 +29,6 @@ public:
     GLUI_Control(const GLUI_Control&) = delete;
     GLUI_Control& operator=(const GLUI_Control&) = delete;
 
-    GLUI* get_glui() const { return glui; }
     GLUI_Kind get_kind() const { return kind; }
     const char* get_kind_name() const;
     const std::string& get_label() const { return label; }
@@ -78,7 +77,6 @@ protected:
 class GLUI_Panel : public GLUI_Control {
 public:
     GLUI_Panel(GLUI* glui, const char* title, int type);
-    int get_type() const { return type; }
     void add(GLUI_Control* control);
     void add_column(int draw_bar);
 
@@ -116,7 +114,6 @@ public:
     void set_int_limits(int low, int high, int limit_mode = GLUI_LIMIT_CLAMP);
     void set_speed(float speed);
 
-    int get_data_type() const { return data_type; }
     // The value the control shows.
     float get_float_val() const;
     int get_int_val() const;
@@ -124,13 +121,6 @@ public:
     // a redisplay of the main graphics window, the callback.
     void user_set_float(float value);
     void user_set_int(int value);
-
-    // The value v brought within the limits by the limit mode (and to an
-    // integer for integer spinners).
-    double limited(double v) const;
-    // One arrow click's step.
-    double step() const;
-    std::string format(double v) const;
 
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
@@ -147,6 +137,12 @@ public:
     void set_column_widths(float label_w, float field_w) { column_label_w = label_w; column_field_w = field_w; }
 
 private:
+    // The value v brought within the limits by the limit mode (and to an
+    // integer for integer spinners).
+    double limited(double v) const;
+    // One arrow click's step.
+    double step() const;
+    std::string format(double v) const;
     // A user's change: limits, live variable, redisplay; the callback runs
     // now (deferred = false) or after the window's frame.
     void user_set(double v, bool deferred);
@@ -239,7 +235,6 @@ private:
 class GLUI_RadioButton : public GLUI_Control {
 public:
     GLUI_RadioButton(GLUI* glui, GLUI_RadioGroup* group, const char* name);
-    GLUI_RadioGroup* get_group() const { return group; }
     bool is_chosen() const;
 
     float natural_width(const GLUI_Metrics& m) override;

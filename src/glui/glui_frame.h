@@ -6,11 +6,9 @@
 
 #include <imgui.h>
 
-#include "glui.h"
 #include "glui_metrics.h"
 
 struct GLUI_Frame {
-    GLUI* glui;
     const GLUI_Metrics& m;
     ImDrawList* draw;
     double now;            // seconds, ImGui's clock for this window

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <map>
 
 #include "glui_control_map.h"
@@ -21,12 +20,6 @@ namespace {
 std::map<int, GLUI_WindowState*>& windows_by_id() {
     static auto* windows = new std::map<int, GLUI_WindowState*>;
     return *windows;
-}
-
-GLUI_WindowState* current_state() {
-    auto& windows = windows_by_id();
-    auto it = windows.find(glutGetWindow());
-    return it == windows.end() ? nullptr : it->second;
 }
 
 GLUI_WindowState* state_of(int window_id) {
@@ -171,7 +164,7 @@ void build_frame(GLUI_WindowState& s) {
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                                    ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
     ImGui::Begin("##controls", nullptr, flags);
-    GLUI_Frame frame{s.glui, s.metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
+    GLUI_Frame frame{s.metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
                      ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false};
     s.glui->get_main_panel()->draw(frame);
     ImGui::End();
@@ -200,6 +193,15 @@ void show_mouse_cursor(GLUI_WindowState& s) {
     glutSetCursor(cursor);
 }
 
+// Where the control map places the window's controls: its client area on
+// the screen. The window must be current.
+void learn_position(GLUI_WindowState& s) {
+    s.screen_x = glutGet(GLUT_WINDOW_X);
+    s.screen_y = glutGet(GLUT_WINDOW_Y);
+    s.position_known = true;
+    glui_control_map_note_change();
+}
+
 // Builds frames for the queued input (when with_input), draws the last one,
 // then runs the callbacks those frames asked for. The window must be current.
 void paint(GLUI_WindowState& s, bool with_input) {
@@ -226,12 +228,7 @@ void paint(GLUI_WindowState& s, bool with_input) {
         s.timer_pending = true;
         glutTimerFunc(TICK_MS, on_tick, s.window_id);
     }
-    if (glui_control_map_enabled() && !s.position_known) {
-        s.screen_x = glutGet(GLUT_WINDOW_X);
-        s.screen_y = glutGet(GLUT_WINDOW_Y);
-        s.position_known = true;
-        glui_control_map_note_change();
-    }
+    if (glui_control_map_enabled() && !s.position_known) learn_position(s);
     glui_control_map_flush();
     run_pending_callbacks(s);
 }
@@ -240,7 +237,7 @@ void paint(GLUI_WindowState& s, bool with_input) {
 // context current.
 template <class F>
 void with_current_state(F f) {
-    GLUI_WindowState* s = current_state();
+    GLUI_WindowState* s = state_of(glutGetWindow());
     if (!s) return;
     ContextScope context(s->context);
     f(*s);
@@ -264,15 +261,10 @@ void on_reshape(int w, int h) {
     });
 }
 
-void on_position(int x, int y) {
-    with_current_state([x, y](GLUI_WindowState& s) {
-        // freeglut reports the frame's corner; the controls sit in the client area.
-        (void)x;
-        (void)y;
-        s.screen_x = glutGet(GLUT_WINDOW_X);
-        s.screen_y = glutGet(GLUT_WINDOW_Y);
-        s.position_known = true;
-        glui_control_map_note_change();
+// freeglut reports the frame's corner; the controls sit in the client area.
+void on_position(int, int) {
+    with_current_state([](GLUI_WindowState& s) {
+        learn_position(s);
         glutPostRedisplay();
     });
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "glui.h"
 #include "glui_frame.h"
@@ -283,14 +282,13 @@ void GLUI_Spinner::draw_arrows(GLUI_Frame& frame) {
     ImDrawList* dl = frame.draw;
     const float half = std::floor(arrows.h / 2);
     const float cx = arrows.x + arrows.w / 2;
-    const float hover_y = mouse.y < arrows.y + half ? 1 : -1;
+    const int hover_dir = mouse.y < arrows.y + half ? 1 : -1;
     for (int dir : {1, -1}) {
         const float y0 = dir > 0 ? arrows.y : arrows.y + half;
         const float y1 = dir > 0 ? arrows.y + half : arrows.y + arrows.h;
         ImGuiCol fill = ImGuiCol_Button;
-        if (active && arrow_dir == dir && !scrubbing) fill = ImGuiCol_ButtonActive;
-        else if (active && scrubbing) fill = ImGuiCol_ButtonActive;
-        else if (hovered && hover_y == dir) fill = ImGuiCol_ButtonHovered;
+        if (active && (scrubbing || arrow_dir == dir)) fill = ImGuiCol_ButtonActive;
+        else if (hovered && hover_dir == dir) fill = ImGuiCol_ButtonHovered;
         dl->AddRectFilled(ImVec2(arrows.x, y0), ImVec2(arrows.x + arrows.w, y1), ImGui::GetColorU32(fill));
         dl->AddRect(ImVec2(arrows.x, y0), ImVec2(arrows.x + arrows.w, y1 + (dir > 0 ? 1 : 0)),
                     ImGui::GetColorU32(ImGuiCol_Border));

@@ -47,8 +47,6 @@ ImFontAtlas* glui_font_atlas() {
     return atlas;
 }
 
-ImFont* glui_font() { return glui_font_atlas()->Fonts[0]; }
-
 void glui_apply_theme(ImGuiStyle& style) {
     style = ImGuiStyle();
     style.WindowPadding = ImVec2(0, 0);
@@ -117,12 +115,11 @@ float GLUI_Metrics::wrapped_height(const char* text, float width) const {
 
 GLUI_Metrics glui_metrics() {
     GLUI_Metrics m;
-    m.font = glui_font();
+    m.font = glui_font_atlas()->Fonts[0];
     m.font_size = m.font->FontSize;
     m.line_h = m.font_size;
     m.frame_h = m.font_size + 2 * 3;  // FramePadding.y
     m.button_h = m.frame_h + 2;
-    m.pad_x = 5;
     m.arrows_w = static_cast<float>(static_cast<int>(m.frame_h * 0.7f + 0.5f));
     return m;
 }

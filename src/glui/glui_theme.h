@@ -13,7 +13,6 @@ extern const ImTextureID GLUI_FONT_TEXTURE_ID;
 // The shared atlas, built on first use: DejaVu Sans when installed, else
 // ImGui's built-in font.
 ImFontAtlas* glui_font_atlas();
-ImFont* glui_font();
 
 void glui_apply_theme(ImGuiStyle& style);
 

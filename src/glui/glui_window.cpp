@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "glui.h"
 #include "glui_control_map.h"
@@ -97,8 +96,6 @@ void GLUI::measure(int& width, int& height) {
     width = static_cast<int>(std::ceil(w));
     height = static_cast<int>(std::ceil(h));
 }
-
-int GLUI::get_glut_window_id() const { return state ? state->window_id : 0; }
 
 GLUI_Control* GLUI::find_control(const char* label, int nth) const {
     for (const auto& control : controls) {
