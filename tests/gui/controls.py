@@ -39,16 +39,15 @@ def wait_until_ready(app):
     return view
 
 
-def type_into_spinner(server, app, window, label, text, nth=0, shown=None):
-    """Clicks the spinner's number field, replaces its text by `text` and
-    presses Return; then waits until the spinner shows `shown` if given."""
+def type_into_spinner(server, app, window, label, text, nth=0, *, shown):
+    """Clicks the spinner's number field, replaces its text by `text`,
+    presses Return and waits until the spinner shows `shown`."""
     field = app.wait_for_control(window, "spinner", label, nth)
     server.click(field)
     server.key("ctrl+a")
-    server.xdotool("type", "--delay", 10, "--", text)  # "--": text may start with a minus
+    server.type_text(text)
     server.key("Return")
-    if shown is not None:
-        app.wait_for_text(window, "spinner", label, shown, nth)
+    app.wait_for_text(window, "spinner", label, shown, nth)
 
 
 def press(server, app, window, label):
@@ -57,6 +56,7 @@ def press(server, app, window, label):
 
 
 def status(app):
+    """The status line's text, or None before it is laid out."""
     matches = app.controls(KEYFRAMES, "statictext")
     return matches[0].text if matches else None
 
@@ -71,5 +71,12 @@ def spinner_text(app, window, label, nth=0):
 
 
 def joint_spinner_texts(app):
-    """What the 24 joint spinners show, by DOF index."""
-    return {dof: spinner_text(app, JOINTS, label, nth) for label, nth, dof in JOINT_SPINNERS}
+    """What the 24 joint spinners show, by DOF index, all from one version of
+    the control map."""
+    shown = {}
+    for spinner in app.controls(JOINTS, "spinner"):
+        shown.setdefault(spinner.label, []).append(spinner.text)
+    try:
+        return {dof: shown[label][nth] for label, nth, dof in JOINT_SPINNERS}
+    except (KeyError, IndexError):
+        raise AssertionError("joint spinners missing from the control map\n" + app.describe()) from None

@@ -40,7 +40,7 @@ def shown_time(app):
     return float(spinner_text(app, KEYFRAMES, "Time:"))
 
 
-def watch(app, seconds, probe):
+def watch(seconds, probe):
     """Calls probe() for `seconds` and returns what it gave, in order."""
     seen = []
     deadline = time.monotonic() + seconds
@@ -80,7 +80,7 @@ class PlaybackTest(unittest.TestCase):
 
     def test_time_follows_joint_spinners_stay(self):
         toggle(APP, "Status: Animating...")
-        seen = watch(APP, 2.5 * END_TIME,
+        seen = watch(2.5 * END_TIME,
                      lambda: (shown_time(APP), spinner_text(APP, JOINTS, "translate x:")))
         times = [t for t, _ in seen]
         self.assertEqual({x for _, x in seen}, {"0.000"}, "a joint spinner followed playback")

@@ -10,7 +10,7 @@ import unittest
 import harness
 import scene
 from controls import KEYFRAMES, press, status, wait_for_status, wait_until_ready
-from keyframe_text import Slot, translate_x_track, write_keyframe_file
+from keyframe_text import ROOT_TRANSLATE_Y, Slot, translate_x_track, write_keyframe_file
 
 X = None
 
@@ -34,7 +34,7 @@ def tearDownModule():
 def lifted_track():
     slots = translate_x_track(TRACK)
     for slot in slots:
-        slot.dofs[1] = LIFT
+        slot.dofs[ROOT_TRANSLATE_Y] = LIFT
     return slots
 
 
