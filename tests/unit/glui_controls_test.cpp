@@ -103,14 +103,21 @@ TEST_F(SpinnerTest, SyncLiveWritesTheLimitedValueBack) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(clampSpinner->shown_text(), "75.000");
     EXPECT_EQ(wrapSpinner->shown_text(), "180.000");
+    // Beyond the limits again: the control already shows the limit, and the
+    // variable still gets it back.
+    clamped = 300;
+    glui->sync_live();
+    EXPECT_EQ(clamped, 75.0f);
+    EXPECT_EQ(clampSpinner->get_float_val(), 75.0f);
 }
 
 TEST_F(SpinnerTest, SyncLiveLeavesControlsWhoseVariablesDidNotChange) {
-    // The variable still holds what the control last knew, so a value that
-    // was never in the variable stays on show.
+    // A spinner bound to no variable keeps what the user gave it.
+    GLUI_Spinner* unbound = glui->add_spinner_to_panel(panel, "free:", GLUI_SPINNER_FLOAT);
+    unbound->user_set_float(4.5f);
     clampSpinner->user_set_float(10);
-    clamped = 10;
     glui->sync_live();
+    EXPECT_EQ(unbound->get_float_val(), 4.5f);
     EXPECT_EQ(clampSpinner->get_float_val(), 10.0f);
     // Limits set later than the value apply at once, to control and variable.
     wrapped = 100;
