@@ -33,10 +33,10 @@ def tearDownModule():
 
 def demo_path():
     build = os.environ.get("QUILLO_BUILD_DIR") or os.path.join(harness.REPO, "build")
-    for candidate in (os.path.join(build, "glui_demo"), os.path.join(build, "tests", "support", "glui_demo")):
-        if os.path.exists(candidate):
-            return candidate
-    raise unittest.SkipTest("glui_demo is not built in %s" % build)
+    path = os.path.join(build, "glui_demo")  # the build puts it at the top
+    if not os.path.exists(path):
+        raise unittest.SkipTest("glui_demo is not built in %s" % build)
+    return path
 
 
 def arrow(spinner, up=True):
@@ -145,6 +145,10 @@ class DemoTest(unittest.TestCase):
         # One arrow click steps by 2 here; a 60-pixel drag goes much further.
         self.assertGreater(float(scrubbed), 10)
         self.app.wait_for_text(WINDOW, "spinner", "wrapped:", scrubbed)
+        # From 10, the press on the up arrow gives 11 and 80 pixels down at
+        # 4 pixels a unit would go below 0: the scrub stops at the limit.
+        self.type_into("count:", "10", "Return")
+        self.app.wait_for_text(WINDOW, "spinner", "count:", "10")
         start = arrow(self.spinner("count:"))
         X.drag(start, (start[0], start[1] + 80), steps=10)
         self.app.wait_for_text(WINDOW, "spinner", "count:", "0")
@@ -156,6 +160,10 @@ class DemoTest(unittest.TestCase):
         self.assertEqual(self.values()["choice"], "2")
 
     def test_sync_live_shows_variables_brought_within_limits(self):
+        # Away from 0 first, the limit sync_live brings count back to, so the
+        # 0 shown afterwards can only come from sync_live.
+        self.type_into("count:", "5", "Return")
+        self.app.wait_for_text(WINDOW, "spinner", "count:", "5")
         # The button sets every variable beyond its limits and calls sync_live.
         X.click(self.app.control(WINDOW, "button", "Set out of range"))
         self.app.wait_for_text(WINDOW, "spinner", "clamped:", "75.000")
