@@ -84,7 +84,9 @@ class PlaybackTest(unittest.TestCase):
                      lambda: (shown_time(APP), spinner_text(APP, JOINTS, "translate x:")))
         times = [t for t, _ in seen]
         self.assertEqual({x for _, x in seen}, {"0.000"}, "a joint spinner followed playback")
-        self.assertTrue(all(0.0 <= t < END_TIME for t in times), times)
+        # The clock restarts on reaching END_TIME, but a time just short of
+        # it shows rounded up to three decimals, as END_TIME itself.
+        self.assertTrue(all(0.0 <= t <= END_TIME for t in times), times)
         steps = list(zip(times, times[1:]))
         self.assertGreater(sum(b > a for a, b in steps), 10, times)
         self.assertTrue(any(a > 1.5 and b < 0.5 for a, b in steps), "Time never looped: %r" % times)
