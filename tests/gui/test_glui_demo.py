@@ -73,9 +73,6 @@ class DemoTest(unittest.TestCase):
 
     def type_into(self, label, text, *keys):
         X.click(self.spinner(label))
-        if text.startswith("-"):  # xdotool would take it for an option
-            X.key("minus")
-            text = text[1:]
         X.type_text(text)
         if keys:
             X.key(*keys)
