@@ -44,7 +44,7 @@ bench: build
 
 # Regenerates the README's screenshot from the running program.
 screenshot: build
-	@QUILLO_SCREENSHOT=docs/screenshot.png python3 tests/gui/test_screenshot.py
+	@QUILLO_BIN=$(BUILD)/quillo python3 scripts/screenshot.py docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -5,12 +5,7 @@ Standard library only. Typical use in a test module::
 
     import harness
 
-    def setUpModule():
-        global X
-        X = harness.XServer().start()
-
-    def tearDownModule():
-        X.close()
+    X, setUpModule, tearDownModule = harness.module_server()
 
     class ZoomTest(unittest.TestCase):
         def test_zoom(self):
@@ -550,6 +545,22 @@ class XServer:
     def wait_for_stable_screen(self, rect, timeout=DEFAULT_TIMEOUT, describe=None):
         """Waits until two grabs of `rect` in a row are the same picture and returns it."""
         return poll_steady(lambda: self.grab(rect), timeout, "the screen in %r" % (rect,), describe)
+
+
+def module_server(screen="1600x1200x24"):
+    """One Xvfb for a test module: the server, and the module's set-up and
+    tear-down functions that start and stop it::
+
+        X, setUpModule, tearDownModule = harness.module_server()
+
+    The server object exists from import on; it answers once setUpModule ran.
+    """
+    server = XServer(screen)
+
+    def set_up():
+        server.start()
+
+    return server, set_up, server.close
 
 
 # ---------------------------------------------------------------------------

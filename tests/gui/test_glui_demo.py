@@ -19,16 +19,7 @@ import harness
 WINDOW = "GLUI Demo"
 OTHER_WINDOW = "GLUI Demo Other"
 PRINT_VALUES = 7
-X = None
-
-
-def setUpModule():
-    global X
-    X = harness.XServer().start()
-
-
-def tearDownModule():
-    X.close()
+X, setUpModule, tearDownModule = harness.module_server()
 
 
 def demo_path():

@@ -11,7 +11,7 @@ from controls import (JOINTS, KEYFRAMES, JOINT_SPINNERS, DOF_OF_SPINNER, joint_s
                       shown_float, spinner_text, type_into_spinner, wait_for_status, wait_until_ready)
 from keyframe_text import Slot, keyframe_file_text, write_keyframe_file
 
-X = None
+X, setUpModule, tearDownModule = harness.module_server()
 
 # Keyframes stored one after another. Each types its time and a few joint
 # values, (label, nth, typed, value the spinner keeps); the others keep what
@@ -28,15 +28,6 @@ POSES = [
                 ("head:", 0, "250", 180.0),               # clamps, unlike rotate x
                 ("elbow:", 1, "33.3", 33.3), ("hip yaw:", 1, "-12", -12.0)]),
 ]
-
-
-def setUpModule():
-    global X
-    X = harness.XServer().start()
-
-
-def tearDownModule():
-    X.close()
 
 
 def translation(dofs):

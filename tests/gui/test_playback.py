@@ -10,7 +10,7 @@ import scene
 from controls import (JOINTS, KEYFRAMES, press, spinner_text, status, wait_for_status, wait_until_ready)
 from keyframe_text import translate_x_track, write_keyframe_file
 
-X = None
+X, start_server, tearDownModule = harness.module_server()
 APP = None
 VIEW = None
 
@@ -19,17 +19,13 @@ TRACK = [(0.0, -2.0), (END_TIME, 2.0)]
 
 
 def setUpModule():
-    global X, APP, VIEW
-    X = harness.XServer().start()
+    global APP, VIEW
+    start_server()
     APP = X.launch()
     VIEW = wait_until_ready(APP)
     write_keyframe_file(APP.cwd, translate_x_track(TRACK))
     press(X, APP, KEYFRAMES, "Load Keyframes From File")
     wait_for_status(APP, "Status: Keyframes loaded successfully")
-
-
-def tearDownModule():
-    X.close()
 
 
 def translate_x_at(t):

@@ -12,7 +12,7 @@ import scene
 from controls import KEYFRAMES, press, status, wait_for_status, wait_until_ready
 from keyframe_text import ROOT_TRANSLATE_Y, Slot, translate_x_track, write_keyframe_file
 
-X = None
+X, setUpModule, tearDownModule = harness.module_server()
 
 # Translate x -2 -> 2 -> 0 over a second, 1 unit up all along: a picture
 # stored upside down puts the cube below the middle.
@@ -20,15 +20,6 @@ TRACK = [(0.0, -2.0), (0.5, 2.0), (1.0, 0.0)]
 LIFT = 1.0
 FRAMES = 25
 FRAME_SECONDS = scene.f32(1.0 / 24.0)
-
-
-def setUpModule():
-    global X
-    X = harness.XServer().start()
-
-
-def tearDownModule():
-    X.close()
 
 
 def lifted_track():

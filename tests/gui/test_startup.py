@@ -4,18 +4,9 @@ import unittest
 
 import harness
 
-X = None
+X, setUpModule, tearDownModule = harness.module_server()
 
 USAGE = "Usage: quillo [width] [height]\nUsing 640x480 window by default...\n"
-
-
-def setUpModule():
-    global X
-    X = harness.XServer().start()
-
-
-def tearDownModule():
-    X.close()
 
 
 class StartupTest(unittest.TestCase):

@@ -15,19 +15,10 @@ import harness
 import scene
 from scene import START_CAM_Z
 
-X = None
+X, setUpModule, tearDownModule = harness.module_server()
 
 ZOOM_PER_PIXEL = 0.01
 SLACK = 1  # pixels of the silhouette's bounding box off the projection's
-
-
-def setUpModule():
-    global X
-    X = harness.XServer().start()
-
-
-def tearDownModule():
-    X.close()
 
 
 def wait_for_cube(app, view, cam_z, timeout=harness.DEFAULT_TIMEOUT):
