@@ -6,21 +6,24 @@
 // values are bound to the application's variables ("live variables").
 // Drawing, text editing and hit testing are done by Dear ImGui.
 //
-// A window made before GLUT is initialised has no window behind it: its
-// controls, live variables and callbacks all work, nothing is drawn and no
-// GLUT call is made. Tests drive such windows through the user_* calls.
+// This header is what a program using the layer calls. A window made before
+// GLUT is initialised has no window behind it: its controls, live variables
+// and callbacks all work, nothing is drawn and no GLUT call is made. Tests
+// drive such windows through the controls' user_* calls.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "glui_controls.h"
+#include "glui_metrics.h"
+#include "glui_paint_hook.h"
 #include "glui_types.h"
 
 struct GLUI_WindowState;
 
 // One control window.
-class GLUI {
+class GLUI : private GLUI_PaintHook {
 public:
     GLUI(const char* name, int x, int y);
     ~GLUI();
@@ -50,38 +53,69 @@ public:
     // The nth control (creation order, from 0) with this label, or null.
     GLUI_Control* find_control(const char* label, int nth = 0) const;
     const std::vector<std::unique_ptr<GLUI_Control>>& get_controls() const { return controls; }
+    // Where the window's client area is on the screen; false while unknown
+    // (before the window is first shown, or with no window).
+    bool get_screen_origin(int& x, int& y) const;
 
     // Lays the controls out and gives the window size that fits them, in
     // pixels; works with or without a window.
     void measure(int& width, int& height);
 
-    // Layer internals.
-    GLUI_WindowState* get_state() const { return state.get(); }
+private:
+    // The controls reach the window's internals through GLUI_Control's
+    // protected helpers.
+    friend class GLUI_Control;
+
+    template <class T> T* adopt(T* control);
+    GLUI_Panel* panel_or_main(GLUI_Panel* panel) { return panel ? panel : main_panel.get(); }
+
+    // What the window shows has changed: the control map, a redisplay, and
+    // during a long callback a repaint now and then.
     void content_changed();
+    // The layout may have changed too: the window is fitted to it.
     void layout_changed();
-    // Runs a callback once the current frame is finished (now when no frame
-    // of this window is being built).
+    // Runs a control's callback once the frame being built is finished, or
+    // now when no frame of this window is being built.
     void defer_callback(GLUI_Control* control);
-    GLUI_Panel* get_main_panel() const { return main_panel.get(); }
+    // Runs cb(id) as GLUI does: with the main graphics window current, the
+    // previous window current again afterwards, and a redisplay of the main
+    // graphics window posted.
+    void run_callback(const GLUI_CB& cb, int id);
+    void post_main_redisplay();
+
     // Keyboard focus handed on with Tab among the spinners and buttons.
     GLUI_Control* next_focusable(const GLUI_Control* from, int dir) const;
     void request_focus(GLUI_Control* control) { focus_request = control; }
-    bool take_focus_request(const GLUI_Control* control) {
-        if (focus_request != control) return false;
-        focus_request = nullptr;
-        return true;
-    }
+    bool take_focus_request(const GLUI_Control* control);
 
-private:
-    template <class T> T* adopt(T* control);
-    GLUI_Panel* panel_or_main(GLUI_Panel* panel) { return panel ? panel : main_panel.get(); }
+    // The frame loop (glui_frame.cpp): the platform calls paint whenever the
+    // window is to be repainted.
+    void open_window(int x, int y);
+    void paint(bool with_input) override;
+    void build_frame();
+    void run_pending_callbacks();
+    void post_redisplay_unless_painting();
+    // While a control's callback runs for long, the windows whose content it
+    // changes repaint now and then so the user sees the progress.
+    void show_progress();
+    void note_screen_origin();
 
     std::string name;
     std::vector<std::unique_ptr<GLUI_Control>> controls;  // creation order
     std::unique_ptr<GLUI_Panel> main_panel;
     int main_gfx_window = 0;
     GLUI_Control* focus_request = nullptr;
+
+    // Only with a window:
     std::unique_ptr<GLUI_WindowState> state;
+    GLUI_Metrics metrics;
+    unsigned font_texture = 0;  // in this window's own GL context
+    bool painting = false;      // a frame of this window is being built
+    std::vector<GLUI_Control*> pending_callbacks;
+    bool wants_ticks = false;   // the last frame had a control held
+    double last_paint_time = 0;
+    bool origin_mapped = false;  // the control map has the window's screen origin
+    int mapped_x = 0, mapped_y = 0;
 };
 
 class GLUI_Master_Object {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "glui.h"
+#include "glui_controls.h"
 #include "glui_frame.h"
 #include "glui_theme.h"
 
@@ -27,7 +27,7 @@ void GLUI_Button::draw(GLUI_Frame& frame) {
     bool pressed = ImGui::Button(label.c_str(), ImVec2(rect.w, rect.h));
     // Focus handed over in this frame waits for the next key: the Tab that
     // brought it here must not press the button or move on again.
-    const bool just_focused = glui->take_focus_request(this);
+    const bool just_focused = take_focus_request();
     if (just_focused) ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
     // A button keeps the keyboard focus once clicked or reached with Tab;
     // Space or Enter press it, Tab moves on.
@@ -39,13 +39,13 @@ void GLUI_Button::draw(GLUI_Frame& frame) {
                 pressed = true;
             }
             if (ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Tab])) {
-                glui->request_focus(glui->next_focusable(this, io.KeyShift ? -1 : 1));
+                pass_focus(io.KeyShift ? -1 : 1);
             }
         }
         const float inset = 3;
         glui_draw_focus_rect(frame.draw, rect.x + inset, rect.y + inset, rect.x + rect.w - inset,
                              rect.y + rect.h - inset);
     }
-    if (pressed) glui->defer_callback(this);
+    if (pressed) run_callback_after_frame();
     ImGui::PopID();
 }

@@ -1,5 +1,4 @@
 #include "glui.h"
-#include "glui_platform.h"
 
 GLUI_Control::GLUI_Control(GLUI* glui, GLUI_Kind kind, const char* label, int id, GLUI_CB cb)
     : glui(glui), kind(kind), label(label ? label : ""), id(id), callback(cb) {}
@@ -24,22 +23,26 @@ float GLUI_Control::arrange(const GLUI_Metrics&, float x, float y, float w) {
     return 0;
 }
 
-void GLUI_Control::run_callback() { glui_run_callback(glui, callback, id); }
+void GLUI_Control::run_callback() { glui->run_callback(callback, id); }
+
+void GLUI_Control::run_callback_after_frame() { glui->defer_callback(this); }
 
 void GLUI_Control::content_changed() { glui->content_changed(); }
 
 void GLUI_Control::layout_changed() { glui->layout_changed(); }
 
-void GLUI_Control::post_main_redisplay() {
-    if (glui->has_window()) glui_post_window_redisplay(glui->get_main_gfx_window());
-}
+void GLUI_Control::post_main_redisplay() { glui->post_main_redisplay(); }
 
 void GLUI_Control::user_changed(bool deferred) {
     post_main_redisplay();
     content_changed();
     if (deferred) {
-        glui->defer_callback(this);
+        run_callback_after_frame();
     } else {
         run_callback();
     }
 }
+
+bool GLUI_Control::take_focus_request() { return glui->take_focus_request(this); }
+
+void GLUI_Control::pass_focus(int dir) { glui->request_focus(glui->next_focusable(this, dir)); }

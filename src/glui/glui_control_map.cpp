@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "glui.h"
-#include "glui_platform.h"
 
 namespace {
 
@@ -51,9 +50,8 @@ void glui_control_map_flush() {
     if (!path || !dirty) return;
     std::string content;
     for (const auto& glui : GLUI_Master.get_windows()) {
-        const GLUI_WindowState* s = glui->get_state();
-        if (!s || !s->position_known) continue;
-        content += glui_control_map_lines(*glui, s->screen_x, s->screen_y);
+        int x, y;
+        if (glui->get_screen_origin(x, y)) content += glui_control_map_lines(*glui, x, y);
     }
     const std::string temporary = std::string(path) + ".tmp";
     FILE* f = std::fopen(temporary.c_str(), "wb");

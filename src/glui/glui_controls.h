@@ -23,6 +23,11 @@ struct GLUI_Rect {
 
 // What every control has: its window, kind, label and id. Layout and drawing
 // are done by each kind; the window calls them in creation order.
+//
+// Each control class below has up to three sections: first what a program
+// calls, then under "Layer internals" what the window, its panels and the
+// control map call (public, since they reach the controls through the base
+// class), then its own private state.
 class GLUI_Control {
 public:
     virtual ~GLUI_Control();
@@ -34,7 +39,7 @@ public:
     const std::string& get_label() const { return label; }
     int get_id() const { return id; }
 
-    // Layer internals, used by the window's layout, drawing and control map.
+    // Layer internals.
     const GLUI_Rect& get_rect() const { return rect; }
     // Width the control needs; layout gives it at least this much.
     virtual float natural_width(const GLUI_Metrics& m) = 0;
@@ -50,11 +55,14 @@ public:
     // The control map's rectangle: what a click on the control hits.
     virtual GLUI_Rect hit_rect() const { return rect; }
 
+protected:
+    friend class GLUI;
+
+    GLUI_Control(GLUI* glui, GLUI_Kind kind, const char* label, int id, GLUI_CB cb);
     // Runs the callback as GLUI does: with the main graphics window current.
     void run_callback();
-
-protected:
-    GLUI_Control(GLUI* glui, GLUI_Kind kind, const char* label, int id, GLUI_CB cb);
+    // The same once the frame being built is finished (at once outside one).
+    void run_callback_after_frame();
     // Marks what the window shows as changed (redraw, control map).
     void content_changed();
     void layout_changed();
@@ -63,6 +71,11 @@ protected:
     // window and this window, then runs the callback, at once or (during a
     // frame) once the frame is over.
     void user_changed(bool deferred);
+    // Keyboard focus: true once, in the frame after focus was passed to this
+    // control; pass_focus hands it to the next (dir 1) or previous (-1)
+    // spinner or button of the window.
+    bool take_focus_request();
+    void pass_focus(int dir);
 
     GLUI* glui;
     GLUI_Kind kind;
@@ -77,13 +90,15 @@ protected:
 class GLUI_Panel : public GLUI_Control {
 public:
     GLUI_Panel(GLUI* glui, const char* title, int type);
+
+    // Layer internals: GLUI's add_* calls put controls and columns here.
     void add(GLUI_Control* control);
     void add_column(int draw_bar);
 
+    // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_Frame& frame) override;
-
     // The window's main panel keeps its content off the window's edge.
     void set_padding(float p) { padding_override = p; }
 
@@ -122,6 +137,7 @@ public:
     void user_set_float(float value);
     void user_set_int(int value);
 
+    // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_Frame& frame) override;
@@ -150,6 +166,9 @@ private:
     void write_live(double v);
     void draw_field(GLUI_Frame& frame);
     void draw_arrows(GLUI_Frame& frame);
+    // A press steps once, holding repeats ever faster, dragging scrubs.
+    void handle_arrows(const GLUI_Frame& frame, bool activated, bool active);
+    void paint_arrows(GLUI_Frame& frame, bool active, bool hovered) const;
     void commit_text();
     static int on_text_event(ImGuiInputTextCallbackData* data);
 
@@ -181,6 +200,7 @@ public:
     // graphics window current while it runs.
     void user_click();
 
+    // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_Frame& frame) override;
@@ -193,6 +213,7 @@ public:
     void set_text(const char* text);
     const char* get_text() const { return text.c_str(); }
 
+    // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_Frame& frame) override;
@@ -210,13 +231,14 @@ class GLUI_RadioButton;
 class GLUI_RadioGroup : public GLUI_Control {
 public:
     GLUI_RadioGroup(GLUI* glui, int* live_var, int id, GLUI_CB cb);
-    void attach(GLUI_RadioButton* button);
     // The index of the chosen button as the control shows it.
     int get_int_val() const { return value; }
     // Behaves like a click on button i.
     void user_select(int i);
-    int index_of(const GLUI_RadioButton* button) const;
 
+    // Layer internals.
+    void attach(GLUI_RadioButton* button);
+    int index_of(const GLUI_RadioButton* button) const;
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_Frame& frame) override;
@@ -237,6 +259,7 @@ public:
     GLUI_RadioButton(GLUI* glui, GLUI_RadioGroup* group, const char* name);
     bool is_chosen() const;
 
+    // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_Frame& frame) override;
@@ -253,6 +276,8 @@ private:
 class GLUI_Separator : public GLUI_Control {
 public:
     explicit GLUI_Separator(GLUI* glui);
+
+    // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_Frame& frame) override;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "glui.h"
+#include "glui_types.h"
 
 double glui_apply_limits(double v, double low, double high, int limit_mode) {
     if (limit_mode != GLUI_LIMIT_CLAMP && limit_mode != GLUI_LIMIT_WRAP) return v;

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "glui.h"
+#include "glui_controls.h"
 #include "glui_frame.h"
 #include "glui_theme.h"
 

@@ -8,11 +8,6 @@
 #include <chrono>
 #include <map>
 
-#include "glui_control_map.h"
-#include "glui_frame.h"
-#include "glui_renderer.h"
-#include "glui_theme.h"
-
 namespace {
 
 // Never destroyed: windows still look themselves up here while the
@@ -28,16 +23,8 @@ GLUI_WindowState* state_of(int window_id) {
     return it == windows.end() ? nullptr : it->second;
 }
 
-// Depth of control callbacks now running; set_text and sync_live repaint
-// their windows from inside them.
-int callback_depth = 0;
-
-// Seconds between repaints that a long callback gets.
-const double PROGRESS_INTERVAL = 0.1;
-// While an arrow is held its window draws at this rate (milliseconds).
+// While a control is held its window draws at this rate (milliseconds).
 const int TICK_MS = 20;
-// Frames one display may build from queued input before it draws.
-const int MAX_FRAMES_PER_DISPLAY = 256;
 
 // Keys that are not characters sit above the 256 character codes.
 int special_key_index(int glut_key) { return 256 + glut_key; }
@@ -50,20 +37,6 @@ public:
     ContextScope& operator=(const ContextScope&) = delete;
 private:
     ImGuiContext* saved;
-};
-
-class WindowScope {
-public:
-    explicit WindowScope(int window_id) : saved(glutGetWindow()) {
-        if (saved != window_id) glutSetWindow(window_id);
-    }
-    ~WindowScope() {
-        if (saved != 0 && glutGetWindow() != saved) glutSetWindow(saved);
-    }
-    WindowScope(const WindowScope&) = delete;
-    WindowScope& operator=(const WindowScope&) = delete;
-private:
-    int saved;
 };
 
 void set_up_io(ImGuiIO& io) {
@@ -132,57 +105,11 @@ void apply_event(const GLUI_InputEvent& e) {
     }
 }
 
-// ImGui 1.86 reads input as a state per frame, so a press and a release that
-// arrive together would cancel out. Each change of a button or key gets a
-// frame of its own; runs of pointer moves share one.
-void apply_next_batch(GLUI_WindowState& s) {
-    bool moved = false;
-    while (!s.events.empty()) {
-        const GLUI_InputEvent e = s.events.front();
-        const bool is_transition = e.type == GLUI_InputEvent::Button || e.type == GLUI_InputEvent::Key ||
-                                   e.type == GLUI_InputEvent::Deactivate;
-        if (is_transition && moved) return;
-        s.events.pop_front();
-        apply_event(e);
-        if (is_transition) return;
-        moved = true;
-    }
-}
-
-void build_frame(GLUI_WindowState& s) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, s.width ? s.width : s.wanted_width)),
-                            static_cast<float>(std::max(1, s.height ? s.height : s.wanted_height)));
-    const double t = glui_now();
-    io.DeltaTime = static_cast<float>(std::max(1e-4, t - s.last_frame_time));
-    s.last_frame_time = t;
-
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(io.DisplaySize);
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                   ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
-    ImGui::Begin("##controls", nullptr, flags);
-    GLUI_Frame frame{s.metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
-                     ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false};
-    s.glui->get_main_panel()->draw(frame);
-    ImGui::End();
-    ImGui::Render();
-    s.wants_ticks = frame.wants_ticks;
-}
-
 void on_tick(int window_id) {
     GLUI_WindowState* s = state_of(window_id);
     if (!s) return;
     s->timer_pending = false;
     if (s->wants_ticks) glutPostWindowRedisplay(window_id);
-}
-
-void run_pending_callbacks(GLUI_WindowState& s) {
-    std::vector<GLUI_Control*> pending;
-    pending.swap(s.pending_callbacks);
-    for (GLUI_Control* control : pending) control->run_callback();
 }
 
 // The pointer shows a text cursor over text fields.
@@ -193,44 +120,17 @@ void show_mouse_cursor(GLUI_WindowState& s) {
     glutSetCursor(cursor);
 }
 
-// Where the control map places the window's controls: its client area on
-// the screen. The window must be current.
+// Where the window's client area is on the screen. The window must be current.
 void learn_position(GLUI_WindowState& s) {
     s.screen_x = glutGet(GLUT_WINDOW_X);
     s.screen_y = glutGet(GLUT_WINDOW_Y);
     s.position_known = true;
-    glui_control_map_note_change();
 }
 
-// Builds frames for the queued input (when with_input), draws the last one,
-// then runs the callbacks those frames asked for. The window must be current.
-void paint(GLUI_WindowState& s, bool with_input) {
+// The window and its context are current.
+void paint_through_hook(GLUI_WindowState& s, bool with_input) {
     ContextScope context(s.context);
-    s.building_frame = true;
-    if (s.font_texture == 0) s.font_texture = glui_create_font_texture(*glui_font_atlas());
-    int frames = 0;
-    while (with_input && !s.events.empty() && frames < MAX_FRAMES_PER_DISPLAY) {
-        apply_next_batch(s);
-        build_frame(s);
-        ++frames;
-    }
-    // One more frame shows the state the last input left behind.
-    build_frame(s);
-    s.building_frame = false;
-
-    glui_render_draw_data(ImGui::GetDrawData(), s.font_texture, s.width, s.height, GLUI_WINDOW_BG);
-    glutSwapBuffers();
-    show_mouse_cursor(s);
-    s.last_paint_time = glui_now();
-
-    if (!s.events.empty()) glutPostRedisplay();
-    if (s.wants_ticks && !s.timer_pending) {
-        s.timer_pending = true;
-        glutTimerFunc(TICK_MS, on_tick, s.window_id);
-    }
-    if (glui_control_map_enabled() && !s.position_known) learn_position(s);
-    glui_control_map_flush();
-    run_pending_callbacks(s);
+    s.hook->paint(with_input);
 }
 
 // Every callback of a control window starts with that window's ImGui
@@ -249,7 +149,7 @@ void queue(GLUI_WindowState& s, const GLUI_InputEvent& e) {
 }
 
 void on_display() {
-    with_current_state([](GLUI_WindowState& s) { paint(s, true); });
+    with_current_state([](GLUI_WindowState& s) { paint_through_hook(s, true); });
 }
 
 void on_reshape(int w, int h) {
@@ -280,8 +180,8 @@ void end_editing_elsewhere(const GLUI_WindowState& clicked) {
         GLUI_InputEvent e;
         e.type = GLUI_InputEvent::Deactivate;
         other.events.push_back(e);
-        WindowScope window(other.window_id);
-        paint(other, true);
+        GLUI_CurrentWindow window(other.window_id);
+        paint_through_hook(other, true);
     }
 }
 
@@ -371,11 +271,6 @@ void on_keyboard_up(unsigned char c, int, int) {
 void on_special(int key, int, int) { queue_key(special_key_index(key), true, 0); }
 void on_special_up(int key, int, int) { queue_key(special_key_index(key), false, 0); }
 
-void paint_now(GLUI_WindowState& s) {
-    WindowScope window(s.window_id);
-    paint(s, false);
-}
-
 }  // namespace
 
 bool glui_glut_ready() { return glutGet(GLUT_INIT_STATE) != 0; }
@@ -390,18 +285,17 @@ GLUI_WindowState::~GLUI_WindowState() {
     if (context) ImGui::DestroyContext(context);
 }
 
-GLUI_WindowState* glui_open_window(GLUI* glui, const char* title, int x, int y) {
+GLUI_WindowState* glui_open_window(GLUI_PaintHook* hook, ImGuiContext* context, const char* title, int x, int y,
+                                   int width, int height) {
     auto* s = new GLUI_WindowState;
-    s->glui = glui;
-    s->metrics = glui_metrics();
-    s->wanted_width = s->wanted_height = 2 * static_cast<int>(s->metrics.window_pad);
-
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    s->context = ImGui::CreateContext(glui_font_atlas());
-    ImGui::SetCurrentContext(s->context);
-    set_up_io(ImGui::GetIO());
-    glui_apply_theme(ImGui::GetStyle());
-    ImGui::SetCurrentContext(previous);
+    s->hook = hook;
+    s->context = context;
+    s->wanted_width = width;
+    s->wanted_height = height;
+    {
+        ContextScope scope(context);
+        set_up_io(ImGui::GetIO());
+    }
 
     // The application's settings for its own windows stay as they were.
     const int previous_window = glutGetWindow();
@@ -410,7 +304,7 @@ GLUI_WindowState* glui_open_window(GLUI* glui, const char* title, int x, int y) 
     const int init_mode = glutGet(GLUT_INIT_DISPLAY_MODE);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
     glutInitWindowPosition(x, y);
-    glutInitWindowSize(s->wanted_width, s->wanted_height);
+    glutInitWindowSize(width, height);
     s->window_id = glutCreateWindow(title);
     glutInitDisplayMode(static_cast<unsigned>(init_mode));
     glutInitWindowPosition(init_x, init_y);
@@ -433,42 +327,67 @@ GLUI_WindowState* glui_open_window(GLUI* glui, const char* title, int x, int y) 
     return s;
 }
 
-void glui_relayout(GLUI_WindowState& s) {
-    int width, height;
-    s.glui->measure(width, height);
+void glui_resize_window(GLUI_WindowState& s, int width, int height) {
     if (width == s.wanted_width && height == s.wanted_height) return;
     s.wanted_width = width;
     s.wanted_height = height;
-    WindowScope window(s.window_id);
+    GLUI_CurrentWindow window(s.window_id);
     glutReshapeWindow(width, height);
 }
 
-void glui_post_redisplay(GLUI_WindowState& s) {
-    if (!s.building_frame) glutPostWindowRedisplay(s.window_id);
-}
-
-void glui_show_progress(GLUI_WindowState& s) {
-    if (callback_depth == 0 || s.building_frame) return;
-    if (glui_now() - s.last_paint_time < PROGRESS_INTERVAL) return;
-    paint_now(s);
-}
-
-void glui_post_window_redisplay(int window_id) {
+void glui_post_redisplay_if_open(int window_id) {
     if (window_id > 0 && glui_glut_ready()) glutPostWindowRedisplay(window_id);
 }
 
-void glui_run_callback(GLUI* glui, const GLUI_CB& cb, int id) {
-    if (!cb) return;
-    ++callback_depth;
-    const int main_window = glui->get_main_gfx_window();
-    if (glui->has_window() && main_window > 0) {
-        WindowScope window(main_window);
-        cb(id);
-        // What the callback changed (a pose loaded into bound variables, say)
-        // shows in the main graphics window as a user's change would.
-        glutPostWindowRedisplay(main_window);
-    } else {
-        cb(id);
+void glui_paint_now(GLUI_WindowState& s) {
+    GLUI_CurrentWindow window(s.window_id);
+    paint_through_hook(s, false);
+}
+
+bool glui_has_input(const GLUI_WindowState& s) { return !s.events.empty(); }
+
+// ImGui 1.86 reads input as a state per frame, so a press and a release that
+// arrive together would cancel out. Each change of a button or key gets a
+// frame of its own; runs of pointer moves share one.
+void glui_apply_next_input(GLUI_WindowState& s) {
+    bool moved = false;
+    while (!s.events.empty()) {
+        const GLUI_InputEvent e = s.events.front();
+        const bool is_transition = e.type == GLUI_InputEvent::Button || e.type == GLUI_InputEvent::Key ||
+                                   e.type == GLUI_InputEvent::Deactivate;
+        if (is_transition && moved) return;
+        s.events.pop_front();
+        apply_event(e);
+        if (is_transition) return;
+        moved = true;
     }
-    --callback_depth;
+}
+
+void glui_new_frame(GLUI_WindowState& s) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, s.width ? s.width : s.wanted_width)),
+                            static_cast<float>(std::max(1, s.height ? s.height : s.wanted_height)));
+    const double t = glui_now();
+    io.DeltaTime = static_cast<float>(std::max(1e-4, t - s.last_frame_time));
+    s.last_frame_time = t;
+}
+
+void glui_present(GLUI_WindowState& s, bool wants_ticks) {
+    glutSwapBuffers();
+    show_mouse_cursor(s);
+    if (!s.events.empty()) glutPostRedisplay();
+    s.wants_ticks = wants_ticks;
+    if (s.wants_ticks && !s.timer_pending) {
+        s.timer_pending = true;
+        glutTimerFunc(TICK_MS, on_tick, s.window_id);
+    }
+    if (!s.position_known) learn_position(s);
+}
+
+GLUI_CurrentWindow::GLUI_CurrentWindow(int window_id) : saved(glutGetWindow()) {
+    if (saved != window_id) glutSetWindow(window_id);
+}
+
+GLUI_CurrentWindow::~GLUI_CurrentWindow() {
+    if (saved != 0 && glutGetWindow() != saved) glutSetWindow(saved);
 }

@@ -1,19 +1,24 @@
 #ifndef QUILLO_GLUI_PLATFORM_H
 #define QUILLO_GLUI_PLATFORM_H
 
-// The GLUT side of a control window: the window itself, its callbacks, its
-// ImGui context and the loop that turns queued input into ImGui frames.
+// The GLUT backend of the control windows: it opens a window, turns GLUT's
+// input callbacks into queued events, feeds them to the window's ImGui
+// context a frame's worth at a time, and presents what was drawn. It knows
+// nothing of controls or layout: whenever GLUT asks a window to repaint, the
+// platform calls the paint hook the window was opened with, and the hook
+// builds and draws the frames with the functions below.
 
 #include <deque>
-#include <vector>
 
-#include "glui.h"
-#include "glui_metrics.h"
+#include "glui_paint_hook.h"
 
 struct ImGuiContext;
 
 // freeglut's own record of whether glutInit has run; safe to ask before.
 bool glui_glut_ready();
+
+// Seconds on a steady clock.
+double glui_now();
 
 struct GLUI_InputEvent {
     enum Type { Move, Leave, Button, Wheel, Key, Deactivate } type = Move;
@@ -27,48 +32,60 @@ struct GLUI_InputEvent {
 };
 
 struct GLUI_WindowState {
-    GLUI* glui = nullptr;
+    GLUI_PaintHook* hook = nullptr;
     int window_id = 0;
-    ImGuiContext* context = nullptr;
-    unsigned font_texture = 0;  // in this window's own GL context
+    ImGuiContext* context = nullptr;  // destroyed with the window state
     int width = 0, height = 0;  // as GLUT last reported
-    int wanted_width = 0, wanted_height = 0;
-    int screen_x = 0, screen_y = 0;
+    int wanted_width = 0, wanted_height = 0;  // as last asked for
+    int screen_x = 0, screen_y = 0;  // the client area's top-left corner on the screen
     bool position_known = false;
     std::deque<GLUI_InputEvent> events;
-    bool building_frame = false;
-    std::vector<GLUI_Control*> pending_callbacks;
     double last_frame_time = 0;
-    double last_paint_time = 0;
+    bool wants_ticks = false;  // a control is held and needs frames without input
     bool timer_pending = false;
-    bool wants_ticks = false;
     int cursor = -1;  // the GLUT cursor last set
-    GLUI_Metrics metrics;
 
     ~GLUI_WindowState();
 };
 
-// Opens the GLUT window for a control window and leaves the window that was
-// current before current again.
-GLUI_WindowState* glui_open_window(GLUI* glui, const char* title, int x, int y);
+// Opens a GLUT window of the given size whose repaints go to `hook`, with
+// `context` (which the window state takes over) set up for GLUT's input. The
+// window that was current before stays current.
+GLUI_WindowState* glui_open_window(GLUI_PaintHook* hook, ImGuiContext* context, const char* title, int x, int y,
+                                   int width, int height);
 
-// Recomputes the layout and fits the window to it.
-void glui_relayout(GLUI_WindowState& state);
+// Asks for a new size unless it is the one asked for last.
+void glui_resize_window(GLUI_WindowState& state, int width, int height);
 
-void glui_post_redisplay(GLUI_WindowState& state);
+// Posts a redisplay of a GLUT window, if there is one: ignored for id 0 and
+// before glutInit.
+void glui_post_redisplay_if_open(int window_id);
 
-// While a control's callback runs for long, the windows whose content it
-// changes repaint now and then so the user sees the progress.
-void glui_show_progress(GLUI_WindowState& state);
+// Paints the window through its hook at once, without input, then makes the
+// window and context that were current before current again.
+void glui_paint_now(GLUI_WindowState& state);
 
-// Runs cb(id) as the callback of a control of glui: with glui's main
-// graphics window current, the previous window current again afterwards,
-// and a redisplay of the main graphics window posted.
-void glui_run_callback(GLUI* glui, const GLUI_CB& cb, int id);
+// For the paint hook, with the window and its context current:
+bool glui_has_input(const GLUI_WindowState& state);
+// Feeds ImGui the next frame's worth of queued input.
+void glui_apply_next_input(GLUI_WindowState& state);
+// Display size and time step of the frame about to be built.
+void glui_new_frame(GLUI_WindowState& state);
+// Shows the drawn frame, sets the pointer's shape, asks for another paint
+// while input is queued and for ticks while wants_ticks.
+void glui_present(GLUI_WindowState& state, bool wants_ticks);
 
-void glui_post_window_redisplay(int window_id);
+// Makes a GLUT window current for as long as it lives, then the one that was
+// current before.
+class GLUI_CurrentWindow {
+public:
+    explicit GLUI_CurrentWindow(int window_id);
+    ~GLUI_CurrentWindow();
+    GLUI_CurrentWindow(const GLUI_CurrentWindow&) = delete;
+    GLUI_CurrentWindow& operator=(const GLUI_CurrentWindow&) = delete;
 
-// Seconds on a steady clock.
-double glui_now();
+private:
+    int saved;
+};
 
 #endif

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "glui.h"
+#include "glui_controls.h"
 #include "glui_frame.h"
 
 namespace {

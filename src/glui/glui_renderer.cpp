@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "glui_theme.h"
+#include "glui_font.h"
 
 unsigned glui_create_font_texture(ImFontAtlas& atlas) {
     unsigned char* pixels = nullptr;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "glui.h"
+#include "glui_controls.h"
 #include "glui_frame.h"
 #include "glui_limits.h"
 #include "glui_theme.h"
@@ -215,7 +215,7 @@ void GLUI_Spinner::draw_field(GLUI_Frame& frame) {
     const ImGuiInputTextFlags flags =
         ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_CallbackHistory |
         (data_type == GLUI_SPINNER_INT ? ImGuiInputTextFlags_CharsDecimal : ImGuiInputTextFlags_CharsScientific);
-    if (glui->take_focus_request(this)) ImGui::SetKeyboardFocusHere();
+    if (take_focus_request()) ImGui::SetKeyboardFocusHere();
     ImGui::InputText("##value", text, sizeof text, flags, &GLUI_Spinner::on_text_event, this);
     const bool active = ImGui::IsItemActive();
     if (active && !editing) {
@@ -226,7 +226,7 @@ void GLUI_Spinner::draw_field(GLUI_Frame& frame) {
         editing = false;
         ImGui::ClearActiveID();
         if (text_at_activation != text) commit_text();
-        glui->request_focus(glui->next_focusable(this, ImGui::GetIO().KeyShift ? -1 : 1));
+        pass_focus(ImGui::GetIO().KeyShift ? -1 : 1);
     } else if (!active && editing) {
         // Enter, Tab or a click elsewhere commits; Escape cancels.
         editing = false;
@@ -237,11 +237,14 @@ void GLUI_Spinner::draw_field(GLUI_Frame& frame) {
 void GLUI_Spinner::draw_arrows(GLUI_Frame& frame) {
     ImGui::SetCursorScreenPos(ImVec2(arrows.x, arrows.y));
     ImGui::InvisibleButton("##arrows", ImVec2(arrows.w, arrows.h));
-    const bool activated = ImGui::IsItemActivated();
     const bool active = ImGui::IsItemActive();
-    const bool hovered = ImGui::IsItemHovered();
-    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    handle_arrows(frame, ImGui::IsItemActivated(), active);
+    if (active) frame.wants_ticks = true;
+    paint_arrows(frame, active, ImGui::IsItemHovered());
+}
 
+void GLUI_Spinner::handle_arrows(const GLUI_Frame& frame, bool activated, bool active) {
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
     if (activated) {
         if (editing) {  // typed text counts before the arrow steps from it
             editing = false;
@@ -276,13 +279,14 @@ void GLUI_Spinner::draw_arrows(GLUI_Frame& frame) {
         arrow_dir = 0;
         scrubbing = false;
     }
-    if (active) frame.wants_ticks = true;
+}
 
-    // Two stacked arrow buttons; the pressed one looks pushed in.
+// Two stacked arrow buttons; the pressed one looks pushed in.
+void GLUI_Spinner::paint_arrows(GLUI_Frame& frame, bool active, bool hovered) const {
     ImDrawList* dl = frame.draw;
     const float half = std::floor(arrows.h / 2);
     const float cx = arrows.x + arrows.w / 2;
-    const int hover_dir = mouse.y < arrows.y + half ? 1 : -1;
+    const int hover_dir = ImGui::GetIO().MousePos.y < arrows.y + half ? 1 : -1;
     for (int dir : {1, -1}) {
         const float y0 = dir > 0 ? arrows.y : arrows.y + half;
         const float y1 = dir > 0 ? arrows.y + half : arrows.y + arrows.h;

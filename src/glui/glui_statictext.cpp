@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "glui.h"
+#include "glui_controls.h"
 #include "glui_frame.h"
 #include "glui_theme.h"
 

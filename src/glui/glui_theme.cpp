@@ -1,51 +1,16 @@
 #include "glui_theme.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 
 #include "glui_metrics.h"
 
-const ImTextureID GLUI_FONT_TEXTURE_ID = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1));
-
 namespace {
-
-const char* const FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// A proportional face at this size keeps the application's windows compact;
-// ImGui's built-in fixed-width font is much wider.
-const float FONT_SIZE = 13.0f;
-
-bool file_exists(const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
 
 ImU32 grey(float v, float a = 1.0f) { return ImGui::ColorConvertFloat4ToU32(ImVec4(v, v, v, a)); }
 
 }  // namespace
 
 const ImVec4 GLUI_WINDOW_BG(0.847f, 0.847f, 0.847f, 1.0f);
-
-ImFontAtlas* glui_font_atlas() {
-    // Lives until the process ends: every window's context points at it.
-    static ImFontAtlas* atlas = nullptr;
-    if (atlas) return atlas;
-    atlas = new ImFontAtlas();
-    ImFont* font = nullptr;
-    if (file_exists(FONT_PATH)) {
-        ImFontConfig config;
-        config.OversampleH = 3;
-        config.OversampleV = 1;
-        config.PixelSnapH = true;
-        font = atlas->AddFontFromFileTTF(FONT_PATH, FONT_SIZE, &config);
-    }
-    if (!font) atlas->AddFontDefault();
-    atlas->Build();
-    atlas->SetTexID(GLUI_FONT_TEXTURE_ID);
-    return atlas;
-}
 
 void glui_apply_theme(ImGuiStyle& style) {
     style = ImGuiStyle();
@@ -102,24 +67,4 @@ void glui_draw_focus_rect(ImDrawList* draw, float x0, float y0, float x1, float 
         draw->AddRectFilled(ImVec2(x0, y), ImVec2(x0 + 1, y + 1), colour);
         draw->AddRectFilled(ImVec2(x1 - 1, y), ImVec2(x1, y + 1), colour);
     }
-}
-
-float GLUI_Metrics::text_width(const char* text) const {
-    return font->CalcTextSizeA(font_size, 1e9f, 0.0f, text).x;
-}
-
-float GLUI_Metrics::wrapped_height(const char* text, float width) const {
-    float h = font->CalcTextSizeA(font_size, 1e9f, width, text).y;
-    return h < line_h ? line_h : h;
-}
-
-GLUI_Metrics glui_metrics() {
-    GLUI_Metrics m;
-    m.font = glui_font_atlas()->Fonts[0];
-    m.font_size = m.font->FontSize;
-    m.line_h = m.font_size;
-    m.frame_h = m.font_size + 2 * 3;  // FramePadding.y
-    m.button_h = m.frame_h + 2;
-    m.arrows_w = static_cast<float>(static_cast<int>(m.frame_h * 0.7f + 0.5f));
-    return m;
 }

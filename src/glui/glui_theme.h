@@ -1,18 +1,9 @@
 #ifndef QUILLO_GLUI_THEME_H
 #define QUILLO_GLUI_THEME_H
 
-// The look of every control window: one font, shared by all ImGui contexts
-// through one atlas, and a light classic grey style.
+// The look of every control window: a light classic grey style.
 
 #include <imgui.h>
-
-// Draw commands name the font texture by this id; each window binds its own
-// copy of the atlas, since GLUT gives every window its own GL context.
-extern const ImTextureID GLUI_FONT_TEXTURE_ID;
-
-// The shared atlas, built on first use: DejaVu Sans when installed, else
-// ImGui's built-in font.
-ImFontAtlas* glui_font_atlas();
 
 void glui_apply_theme(ImGuiStyle& style);
 

@@ -1,17 +1,17 @@
+// A window's tree of controls: building it, reading its live variables,
+// measuring it, finding controls in it. Painting and callbacks are in
+// glui_frame.cpp.
+
 #include <algorithm>
 #include <cmath>
 
 #include "glui.h"
-#include "glui_control_map.h"
 #include "glui_platform.h"
 
 GLUI::GLUI(const char* name, int x, int y)
     : name(name ? name : ""), main_panel(new GLUI_Panel(this, "", GLUI_PANEL_NONE)) {
     main_panel->set_padding(GLUI_Metrics().window_pad);
-    if (glui_glut_ready()) {
-        state.reset(glui_open_window(this, this->name.c_str(), x, y));
-        layout_changed();
-    }
+    if (glui_glut_ready()) open_window(x, y);
 }
 
 GLUI::~GLUI() = default;
@@ -89,8 +89,15 @@ void GLUI::sync_live() {
     if (changed) content_changed();
 }
 
+bool GLUI::get_screen_origin(int& x, int& y) const {
+    if (!state || !state->position_known) return false;
+    x = state->screen_x;
+    y = state->screen_y;
+    return true;
+}
+
 void GLUI::measure(int& width, int& height) {
-    const GLUI_Metrics m = state ? state->metrics : glui_metrics();
+    const GLUI_Metrics m = state ? metrics : glui_metrics();
     const float w = main_panel->natural_width(m);
     const float h = main_panel->arrange(m, 0, 0, w);
     width = static_cast<int>(std::ceil(w));
@@ -117,23 +124,8 @@ GLUI_Control* GLUI::next_focusable(const GLUI_Control* from, int dir) const {
     return focusable[static_cast<size_t>(((here + dir) % n + n) % n)];
 }
 
-void GLUI::content_changed() {
-    if (!state) return;
-    glui_control_map_note_change();
-    glui_post_redisplay(*state);
-    glui_show_progress(*state);
-}
-
-void GLUI::layout_changed() {
-    if (!state) return;
-    glui_relayout(*state);
-    content_changed();
-}
-
-void GLUI::defer_callback(GLUI_Control* control) {
-    if (state && state->building_frame) {
-        state->pending_callbacks.push_back(control);
-    } else {
-        control->run_callback();
-    }
+bool GLUI::take_focus_request(const GLUI_Control* control) {
+    if (focus_request != control) return false;
+    focus_request = nullptr;
+    return true;
 }

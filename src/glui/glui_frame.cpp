@@ -1,0 +1,150 @@
+// A window's frame loop: opening it on the platform, painting it (ImGui
+// frames built from the controls, drawn by the renderer), and when what it
+// shows changes, asking for a repaint and keeping the control map current.
+// Control callbacks run from here too, after the frame that asked for them.
+
+#include <imgui.h>
+
+#include "glui.h"
+#include "glui_control_map.h"
+#include "glui_font.h"
+#include "glui_frame.h"
+#include "glui_platform.h"
+#include "glui_renderer.h"
+#include "glui_theme.h"
+
+namespace {
+
+// Depth of control callbacks now running; set_text and sync_live repaint
+// their windows from inside them.
+int callback_depth = 0;
+
+// Seconds between repaints that a long callback gets.
+const double PROGRESS_INTERVAL = 0.1;
+// Frames one paint may build from queued input before it draws.
+const int MAX_FRAMES_PER_PAINT = 256;
+
+}  // namespace
+
+void GLUI::open_window(int x, int y) {
+    metrics = glui_metrics();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* context = ImGui::CreateContext(glui_font_atlas());
+    ImGui::SetCurrentContext(context);
+    glui_apply_theme(ImGui::GetStyle());
+    ImGui::SetCurrentContext(previous);
+
+    const int side = 2 * static_cast<int>(metrics.window_pad);
+    state.reset(glui_open_window(this, context, name.c_str(), x, y, side, side));
+    layout_changed();
+}
+
+void GLUI::build_frame() {
+    glui_new_frame(*state);
+    ImGui::NewFrame();
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                   ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
+    ImGui::Begin("##controls", nullptr, flags);
+    GLUI_Frame frame{metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
+                     ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false};
+    main_panel->draw(frame);
+    ImGui::End();
+    ImGui::Render();
+    wants_ticks = frame.wants_ticks;
+}
+
+// Builds frames for the queued input (when with_input), draws the last one,
+// then runs the callbacks those frames asked for.
+void GLUI::paint(bool with_input) {
+    painting = true;
+    if (font_texture == 0) font_texture = glui_create_font_texture(*glui_font_atlas());
+    for (int frames = 0; with_input && glui_has_input(*state) && frames < MAX_FRAMES_PER_PAINT; ++frames) {
+        glui_apply_next_input(*state);
+        build_frame();
+    }
+    // One more frame shows the state the last input left behind.
+    build_frame();
+    painting = false;
+
+    glui_render_draw_data(ImGui::GetDrawData(), font_texture, state->width, state->height, GLUI_WINDOW_BG);
+    glui_present(*state, wants_ticks);
+    last_paint_time = glui_now();
+
+    note_screen_origin();
+    glui_control_map_flush();
+    run_pending_callbacks();
+}
+
+// The control map places the controls by the window's screen origin, which
+// the platform learns once the window is shown and again when it moves.
+void GLUI::note_screen_origin() {
+    int x, y;
+    if (!get_screen_origin(x, y)) return;
+    if (origin_mapped && x == mapped_x && y == mapped_y) return;
+    origin_mapped = true;
+    mapped_x = x;
+    mapped_y = y;
+    glui_control_map_note_change();
+}
+
+void GLUI::run_pending_callbacks() {
+    std::vector<GLUI_Control*> pending;
+    pending.swap(pending_callbacks);
+    for (GLUI_Control* control : pending) control->run_callback();
+}
+
+void GLUI::post_redisplay_unless_painting() {
+    if (!painting) glui_post_redisplay_if_open(state->window_id);
+}
+
+void GLUI::show_progress() {
+    if (callback_depth == 0 || painting) return;
+    if (glui_now() - last_paint_time < PROGRESS_INTERVAL) return;
+    glui_paint_now(*state);
+}
+
+void GLUI::content_changed() {
+    if (!state) return;
+    glui_control_map_note_change();
+    post_redisplay_unless_painting();
+    show_progress();
+}
+
+void GLUI::layout_changed() {
+    if (!state) return;
+    int width, height;
+    measure(width, height);
+    glui_resize_window(*state, width, height);
+    content_changed();
+}
+
+void GLUI::defer_callback(GLUI_Control* control) {
+    if (state && painting) {
+        pending_callbacks.push_back(control);
+    } else {
+        control->run_callback();
+    }
+}
+
+void GLUI::run_callback(const GLUI_CB& cb, int id) {
+    if (!cb) return;
+    ++callback_depth;
+    if (state && main_gfx_window > 0) {
+        GLUI_CurrentWindow window(main_gfx_window);
+        cb(id);
+        // What the callback changed (a pose loaded into bound variables, say)
+        // shows in the main graphics window as a user's change would.
+        glui_post_redisplay_if_open(main_gfx_window);
+    } else {
+        cb(id);
+    }
+    --callback_depth;
+}
+
+void GLUI::post_main_redisplay() {
+    if (state) glui_post_redisplay_if_open(main_gfx_window);
+}
