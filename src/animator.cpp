@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "glui.h"
 #include "interpolation.h"
@@ -157,65 +158,84 @@ void initGlut(int argc, char** argv) {
     glutMotionFunc(motion);
 }
 
+namespace {
+
+// One "Joint Control" spinner: its label, the DOF it edits and its limits.
+struct JointSpinner {
+    const char* label;
+    int dof;
+    float low, high;
+    int limitMode;
+};
+
+struct JointPanel {
+    const char* title;
+    std::vector<JointSpinner> spinners;
+    bool newColumnBefore;
+};
+
+// Root, head and beak; both arms; both legs: three columns. The arms share
+// one set of limits, the legs another.
+const JointPanel JOINT_PANELS[] = {
+    {"Root",
+     {{"translate x:", ROOT_TRANSLATE_X, ROOT_TRANSLATE_X_MIN, ROOT_TRANSLATE_X_MAX, GLUI_LIMIT_CLAMP},
+      {"translate y:", ROOT_TRANSLATE_Y, ROOT_TRANSLATE_Y_MIN, ROOT_TRANSLATE_Y_MAX, GLUI_LIMIT_CLAMP},
+      {"translate z:", ROOT_TRANSLATE_Z, ROOT_TRANSLATE_Z_MIN, ROOT_TRANSLATE_Z_MAX, GLUI_LIMIT_CLAMP},
+      {"rotate x:", ROOT_ROTATE_X, ROOT_ROTATE_X_MIN, ROOT_ROTATE_X_MAX, GLUI_LIMIT_WRAP},
+      {"rotate y:", ROOT_ROTATE_Y, ROOT_ROTATE_Y_MIN, ROOT_ROTATE_Y_MAX, GLUI_LIMIT_WRAP},
+      {"rotate z:", ROOT_ROTATE_Z, ROOT_ROTATE_Z_MIN, ROOT_ROTATE_Z_MAX, GLUI_LIMIT_WRAP}},
+     false},
+    {"Head", {{"head:", HEAD, HEAD_MIN, HEAD_MAX, GLUI_LIMIT_CLAMP}}, false},
+    {"Beak", {{"beak:", BEAK, BEAK_MIN, BEAK_MAX, GLUI_LIMIT_CLAMP}}, false},
+    {"Right arm",
+     {{"shoulder pitch:", R_SHOULDER_PITCH, SHOULDER_PITCH_MIN, SHOULDER_PITCH_MAX, GLUI_LIMIT_CLAMP},
+      {"shoulder yaw:", R_SHOULDER_YAW, SHOULDER_YAW_MIN, SHOULDER_YAW_MAX, GLUI_LIMIT_CLAMP},
+      {"shoulder roll:", R_SHOULDER_ROLL, SHOULDER_ROLL_MIN, SHOULDER_ROLL_MAX, GLUI_LIMIT_CLAMP},
+      {"elbow:", R_ELBOW, ELBOW_MIN, ELBOW_MAX, GLUI_LIMIT_CLAMP}},
+     true},
+    {"Left arm",
+     {{"shoulder pitch:", L_SHOULDER_PITCH, SHOULDER_PITCH_MIN, SHOULDER_PITCH_MAX, GLUI_LIMIT_CLAMP},
+      {"shoulder yaw:", L_SHOULDER_YAW, SHOULDER_YAW_MIN, SHOULDER_YAW_MAX, GLUI_LIMIT_CLAMP},
+      {"shoulder roll:", L_SHOULDER_ROLL, SHOULDER_ROLL_MIN, SHOULDER_ROLL_MAX, GLUI_LIMIT_CLAMP},
+      {"elbow:", L_ELBOW, ELBOW_MIN, ELBOW_MAX, GLUI_LIMIT_CLAMP}},
+     false},
+    {"Right leg",
+     {{"hip pitch:", R_HIP_PITCH, HIP_PITCH_MIN, HIP_PITCH_MAX, GLUI_LIMIT_CLAMP},
+      {"hip yaw:", R_HIP_YAW, HIP_YAW_MIN, HIP_YAW_MAX, GLUI_LIMIT_CLAMP},
+      {"hip roll:", R_HIP_ROLL, HIP_ROLL_MIN, HIP_ROLL_MAX, GLUI_LIMIT_CLAMP},
+      {"knee:", R_KNEE, KNEE_MIN, KNEE_MAX, GLUI_LIMIT_CLAMP}},
+     true},
+    {"Left leg",
+     {{"hip pitch:", L_HIP_PITCH, HIP_PITCH_MIN, HIP_PITCH_MAX, GLUI_LIMIT_CLAMP},
+      {"hip yaw:", L_HIP_YAW, HIP_YAW_MIN, HIP_YAW_MAX, GLUI_LIMIT_CLAMP},
+      {"hip roll:", L_HIP_ROLL, HIP_ROLL_MIN, HIP_ROLL_MAX, GLUI_LIMIT_CLAMP},
+      {"knee:", L_KNEE, KNEE_MIN, KNEE_MAX, GLUI_LIMIT_CLAMP}},
+     false},
+};
+
+}  // namespace
+
 void initGlui() {
-    GLUI_Master.set_glutIdleFunc(NULL);
+    GLUI_Master.set_glutIdleFunc(nullptr);
 
-    // "Joint Control": one spinner per DOF, in three columns: root, head and
-    // beak; both arms; both legs.
+    // "Joint Control": one spinner per DOF.
     glui_joints = GLUI_Master.create_glui("Joint Control", 0, Win[0] + 12, 0);
-    GLUI_Panel* panel = nullptr;
-    auto addJointSpinner = [&](const char* label, int dof, float low, float high, int mode) {
-        GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
-            panel, label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(dof), -1, GLUI_CB());
-        spinner->set_float_limits(low, high, mode);
-        spinner->set_speed(SPINNER_SPEED);
-    };
-
-    panel = glui_joints->add_panel("Root", GLUI_PANEL_EMBOSSED);
-    addJointSpinner("translate x:", ROOT_TRANSLATE_X, ROOT_TRANSLATE_X_MIN, ROOT_TRANSLATE_X_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("translate y:", ROOT_TRANSLATE_Y, ROOT_TRANSLATE_Y_MIN, ROOT_TRANSLATE_Y_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("translate z:", ROOT_TRANSLATE_Z, ROOT_TRANSLATE_Z_MIN, ROOT_TRANSLATE_Z_MAX, GLUI_LIMIT_CLAMP);
-    addJointSpinner("rotate x:", ROOT_ROTATE_X, ROOT_ROTATE_X_MIN, ROOT_ROTATE_X_MAX, GLUI_LIMIT_WRAP);
-    addJointSpinner("rotate y:", ROOT_ROTATE_Y, ROOT_ROTATE_Y_MIN, ROOT_ROTATE_Y_MAX, GLUI_LIMIT_WRAP);
-    addJointSpinner("rotate z:", ROOT_ROTATE_Z, ROOT_ROTATE_Z_MIN, ROOT_ROTATE_Z_MAX, GLUI_LIMIT_WRAP);
-
-    panel = glui_joints->add_panel("Head", GLUI_PANEL_EMBOSSED);
-    addJointSpinner("head:", HEAD, HEAD_MIN, HEAD_MAX, GLUI_LIMIT_CLAMP);
-
-    panel = glui_joints->add_panel("Beak", GLUI_PANEL_EMBOSSED);
-    addJointSpinner("beak:", BEAK, BEAK_MIN, BEAK_MAX, GLUI_LIMIT_CLAMP);
-
-    glui_joints->add_column(0);
-
-    // Both arms share one set of limits, both legs another.
-    auto addArmPanel = [&](const char* title, int pitch, int yaw, int roll, int elbow) {
-        panel = glui_joints->add_panel(title, GLUI_PANEL_EMBOSSED);
-        addJointSpinner("shoulder pitch:", pitch, SHOULDER_PITCH_MIN, SHOULDER_PITCH_MAX, GLUI_LIMIT_CLAMP);
-        addJointSpinner("shoulder yaw:", yaw, SHOULDER_YAW_MIN, SHOULDER_YAW_MAX, GLUI_LIMIT_CLAMP);
-        addJointSpinner("shoulder roll:", roll, SHOULDER_ROLL_MIN, SHOULDER_ROLL_MAX, GLUI_LIMIT_CLAMP);
-        addJointSpinner("elbow:", elbow, ELBOW_MIN, ELBOW_MAX, GLUI_LIMIT_CLAMP);
-    };
-    auto addLegPanel = [&](const char* title, int pitch, int yaw, int roll, int knee) {
-        panel = glui_joints->add_panel(title, GLUI_PANEL_EMBOSSED);
-        addJointSpinner("hip pitch:", pitch, HIP_PITCH_MIN, HIP_PITCH_MAX, GLUI_LIMIT_CLAMP);
-        addJointSpinner("hip yaw:", yaw, HIP_YAW_MIN, HIP_YAW_MAX, GLUI_LIMIT_CLAMP);
-        addJointSpinner("hip roll:", roll, HIP_ROLL_MIN, HIP_ROLL_MAX, GLUI_LIMIT_CLAMP);
-        addJointSpinner("knee:", knee, KNEE_MIN, KNEE_MAX, GLUI_LIMIT_CLAMP);
-    };
-
-    addArmPanel("Right arm", R_SHOULDER_PITCH, R_SHOULDER_YAW, R_SHOULDER_ROLL, R_ELBOW);
-    addArmPanel("Left arm", L_SHOULDER_PITCH, L_SHOULDER_YAW, L_SHOULDER_ROLL, L_ELBOW);
-
-    glui_joints->add_column(0);
-
-    addLegPanel("Right leg", R_HIP_PITCH, R_HIP_YAW, R_HIP_ROLL, R_KNEE);
-    addLegPanel("Left leg", L_HIP_PITCH, L_HIP_YAW, L_HIP_ROLL, L_KNEE);
+    for (const JointPanel& jointPanel : JOINT_PANELS) {
+        if (jointPanel.newColumnBefore) glui_joints->add_column(0);
+        GLUI_Panel* panel = glui_joints->add_panel(jointPanel.title, GLUI_PANEL_EMBOSSED);
+        for (const JointSpinner& j : jointPanel.spinners) {
+            GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
+                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), -1, GLUI_CB());
+            spinner->set_float_limits(j.low, j.high, j.limitMode);
+            spinner->set_speed(SPINNER_SPEED);
+        }
+    }
 
     // "Keyframe Control": the joint record's time and ID, the keyframe
     // operations, the status line and Quit.
     glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
 
-    panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
+    GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
     GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(
         panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, GLUI_CB());
     timeSpinner->set_float_limits(TIME_MIN, TIME_MAX, GLUI_LIMIT_CLAMP);
@@ -404,7 +424,7 @@ void animateButton(int) {
         showStatus("Status: Animating...");
     } else {
         animate_mode = 0;
-        GLUI_Master.set_glutIdleFunc(NULL);
+        GLUI_Master.set_glutIdleFunc(nullptr);
         showStatus("Status: Animation stopped");
     }
 }

@@ -14,7 +14,7 @@ namespace {
 // whatever locale the process has chosen.
 class CNumericLocale {
 public:
-    CNumericLocale() : c(newlocale(LC_NUMERIC_MASK, "C", (locale_t)0)), previous(c ? uselocale(c) : (locale_t)0) {}
+    CNumericLocale() : c(newlocale(LC_NUMERIC_MASK, "C", nullptr)), previous(c ? uselocale(c) : nullptr) {}
     ~CNumericLocale() {
         if (!c) return;
         uselocale(previous);

@@ -98,7 +98,7 @@ private:
     // While a control's callback runs for long, the windows whose content it
     // changes repaint now and then so the user sees the progress.
     void show_progress();
-    void note_screen_origin();
+    void update_control_map();
 
     std::string name;
     std::vector<std::unique_ptr<GLUI_Control>> controls;  // creation order
@@ -114,7 +114,8 @@ private:
     std::vector<GLUI_Control*> pending_callbacks;
     bool wants_ticks = false;   // the last frame had a control held
     double last_paint_time = 0;
-    bool origin_mapped = false;  // the control map has the window's screen origin
+    bool map_stale = true;       // the control map's lines for this window are out of date
+    bool origin_mapped = false;  // ... or were made for another screen origin
     int mapped_x = 0, mapped_y = 0;
 };
 
@@ -127,7 +128,6 @@ public:
     void (*get_glutIdleFunc() const)() { return idle_func; }
     // The first window with this title, or null.
     GLUI* find_glui(const char* title) const;
-    const std::vector<std::unique_ptr<GLUI>>& get_windows() const { return windows; }
 
 private:
     std::vector<std::unique_ptr<GLUI>> windows;

@@ -3,12 +3,23 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include "glui.h"
+#include <utility>
 
 namespace {
 
-bool dirty = true;
+struct WindowLines {
+    const void* window;
+    std::string lines;
+};
+
+// Never destroyed: windows may still hand over lines while the process's
+// static objects are torn down.
+std::vector<WindowLines>& listed() {
+    static auto* windows = new std::vector<WindowLines>;
+    return *windows;
+}
+
+bool dirty = false;
 
 const char* map_path() {
     static const char* path = std::getenv("QUILLO_CONTROL_MAP");
@@ -21,11 +32,11 @@ long px(float v) { return std::lround(v); }
 
 bool glui_control_map_enabled() { return map_path() != nullptr; }
 
-void glui_control_map_note_change() { dirty = true; }
-
-std::string glui_control_map_lines(const GLUI& glui, int screen_x, int screen_y) {
+std::string glui_control_map_lines(const std::string& window_name,
+                                   const std::vector<std::unique_ptr<GLUI_Control>>& controls, int screen_x,
+                                   int screen_y) {
     std::string out;
-    for (const auto& control : glui.get_controls()) {
+    for (const auto& control : controls) {
         const GLUI_Rect r = control->hit_rect();
         char geometry[96];
         std::snprintf(geometry, sizeof geometry, "\t%ld\t%ld\t%ld\t%ld\n", px(r.x) + screen_x, px(r.y) + screen_y,
@@ -33,7 +44,7 @@ std::string glui_control_map_lines(const GLUI& glui, int screen_x, int screen_y)
         const bool labelled = control->get_kind() == GLUI_Kind::Panel || control->get_kind() == GLUI_Kind::Spinner ||
                               control->get_kind() == GLUI_Kind::Button ||
                               control->get_kind() == GLUI_Kind::RadioButton;
-        out += glui.get_name();
+        out += window_name;
         out += '\t';
         out += control->get_kind_name();
         out += '\t';
@@ -45,14 +56,23 @@ std::string glui_control_map_lines(const GLUI& glui, int screen_x, int screen_y)
     return out;
 }
 
+void glui_control_map_set(const void* window, std::string lines) {
+    for (WindowLines& entry : listed()) {
+        if (entry.window != window) continue;
+        if (entry.lines == lines) return;
+        entry.lines = std::move(lines);
+        dirty = true;
+        return;
+    }
+    listed().push_back({window, std::move(lines)});
+    dirty = true;
+}
+
 void glui_control_map_flush() {
     const char* path = map_path();
     if (!path || !dirty) return;
     std::string content;
-    for (const auto& glui : GLUI_Master.get_windows()) {
-        int x, y;
-        if (glui->get_screen_origin(x, y)) content += glui_control_map_lines(*glui, x, y);
-    }
+    for (const WindowLines& window : listed()) content += window.lines;
     const std::string temporary = std::string(path) + ".tmp";
     FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) return;

@@ -3,18 +3,29 @@
 
 // The control map: when QUILLO_CONTROL_MAP names a file, every control of
 // every control window, one per line with its screen rectangle, so tests can
-// find controls by label. Rewritten whole (temporary file, then rename)
-// after what a window shows has changed.
+// find controls by label. Each window hands over its own lines when what it
+// shows has changed; the file is rewritten whole (temporary file, then
+// rename) when any window's lines changed.
 
+#include <memory>
 #include <string>
+#include <vector>
 
-class GLUI;
+#include "glui_controls.h"
 
 bool glui_control_map_enabled();
-void glui_control_map_note_change();
-// Writes the file if something changed since it was last written.
+
+// The map's lines for one window's controls, each ending in a newline, for
+// a window whose client area sits at (screen_x, screen_y).
+std::string glui_control_map_lines(const std::string& window_name,
+                                   const std::vector<std::unique_ptr<GLUI_Control>>& controls, int screen_x,
+                                   int screen_y);
+
+// Replaces what the map lists for one window (any key unique to it). Windows
+// are listed in the order they first gave their lines.
+void glui_control_map_set(const void* window, std::string lines);
+
+// Writes the file if some window's lines changed since it was last written.
 void glui_control_map_flush();
-// The map's lines for one window, each ending in a newline.
-std::string glui_control_map_lines(const GLUI& glui, int screen_x, int screen_y);
 
 #endif

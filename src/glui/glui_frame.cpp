@@ -74,21 +74,24 @@ void GLUI::paint(bool with_input) {
     glui_present(*state, wants_ticks);
     last_paint_time = glui_now();
 
-    note_screen_origin();
-    glui_control_map_flush();
+    update_control_map();
     run_pending_callbacks();
 }
 
 // The control map places the controls by the window's screen origin, which
 // the platform learns once the window is shown and again when it moves.
-void GLUI::note_screen_origin() {
+void GLUI::update_control_map() {
+    if (!glui_control_map_enabled()) return;
     int x, y;
     if (!get_screen_origin(x, y)) return;
-    if (origin_mapped && x == mapped_x && y == mapped_y) return;
-    origin_mapped = true;
-    mapped_x = x;
-    mapped_y = y;
-    glui_control_map_note_change();
+    if (map_stale || !origin_mapped || x != mapped_x || y != mapped_y) {
+        glui_control_map_set(this, glui_control_map_lines(name, controls, x, y));
+        map_stale = false;
+        origin_mapped = true;
+        mapped_x = x;
+        mapped_y = y;
+    }
+    glui_control_map_flush();
 }
 
 void GLUI::run_pending_callbacks() {
@@ -109,7 +112,7 @@ void GLUI::show_progress() {
 
 void GLUI::content_changed() {
     if (!state) return;
-    glui_control_map_note_change();
+    map_stale = true;
     post_redisplay_unless_painting();
     show_progress();
 }

@@ -17,6 +17,7 @@
 
 #include "animator.h"
 #include "glui.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -43,11 +44,8 @@ class App : public ::testing::Test {
 protected:
     void SetUp() override {
         startOnce();
-        char pattern[] = "/tmp/quillo-app-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         ASSERT_EQ(getcwd(oldCwd, sizeof oldCwd), oldCwd);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
     }
     void TearDown() override {
         if (animate_mode) animateButton(0);
@@ -61,11 +59,9 @@ protected:
         glui_joints->sync_live();
         glui_keyframe->sync_live();
         ASSERT_EQ(chdir(oldCwd), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
     }
 
-    std::string dir;
+    scratch::Directory dir;
     char oldCwd[4096];
 };
 
@@ -171,6 +167,29 @@ TEST(WindowSize, ComesFromExactlyTwoArguments) {
             EXPECT_EQ(out, "") << label;
         }
     }
+}
+
+// "Keyframe Control" must stay narrower than the 367 pixels before "Render
+// Control", and a long status message must read in full without widening it.
+TEST_F(App, KeyframeControlStaysNarrowAndWrapsLongStatusText) {
+    int width, height;
+    glui_keyframe->measure(width, height);
+    EXPECT_LT(width, 367);
+    const float oneLine = status->get_rect().h;
+
+    for (const char* message : {"Status: Invalid keyframe file keyframes.txt at line 2147483647",
+                                "Status: Failed to write 9999 of 9999 frame file(s)",
+                                "Status: Failed to write file keyframes.txt: No space left on device"}) {
+        status->set_text(message);
+        int w, h;
+        glui_keyframe->measure(w, h);
+        EXPECT_EQ(w, width) << message;
+        const GLUI_Rect r = status->get_rect();
+        EXPECT_LE(r.x + r.w, w) << message;
+        EXPECT_LE(r.y + r.h, h) << message;
+        EXPECT_GE(r.h, oneLine) << message;
+    }
+    status->set_text("Status: Ready");
 }
 
 TEST_F(App, LoadKeyframeCopiesTheSlotAndShowsIt) {

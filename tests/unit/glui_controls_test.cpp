@@ -204,7 +204,7 @@ TEST(Master, RecordsTheIdleFunctionBeforeGlutIsInitialised) {
 
 std::vector<std::vector<std::string>> mapRows(const GLUI& glui) {
     std::vector<std::vector<std::string>> rows;
-    std::istringstream lines(glui_control_map_lines(glui, 100, 200));
+    std::istringstream lines(glui_control_map_lines(glui.get_name(), glui.get_controls(), 100, 200));
     std::string line;
     while (std::getline(lines, line)) {
         std::vector<std::string> fields;
@@ -254,50 +254,6 @@ TEST(ControlMap, ListsEveryControlWithKindLabelShownTextAndScreenRectangle) {
         EXPECT_GT(h, 0) << i;
         EXPECT_LE(x + w, 100 + width) << i;
         EXPECT_LE(y + h, 200 + height) << i;
-    }
-}
-
-// A window like the application's "Keyframe Control": it must stay narrower
-// than the 367 pixels before "Render Control", and a long status message
-// must read in full without widening it.
-TEST(Layout, KeyframeStyleWindowStaysNarrowAndWrapsLongStatusText) {
-    float time = 0;
-    int id = 0;
-    GLUI* glui = newWindow();
-    GLUI_Panel* panel = glui->add_panel("", GLUI_PANEL_NONE);
-    glui->add_spinner_to_panel(panel, "Time:", GLUI_SPINNER_FLOAT, &time)->set_float_limits(0, 10);
-    glui->add_column_to_panel(panel, 0);
-    glui->add_spinner_to_panel(panel, "Keyframe ID:", GLUI_SPINNER_INT, &id)->set_int_limits(0, 31);
-    glui->add_separator();
-    panel = glui->add_panel("", GLUI_PANEL_NONE);
-    glui->add_button_to_panel(panel, "Load Keyframe");
-    glui->add_button_to_panel(panel, "Load Keyframes From File");
-    glui->add_button_to_panel(panel, "Start / Stop Animation");
-    glui->add_column_to_panel(panel, 0);
-    glui->add_button_to_panel(panel, "Update Keyframe");
-    glui->add_button_to_panel(panel, "Save Keyframes To File");
-    glui->add_button_to_panel(panel, "Render Frames To File");
-    glui->add_separator();
-    panel = glui->add_panel("", GLUI_PANEL_EMBOSSED);
-    GLUI_StaticText* status = glui->add_statictext_to_panel(panel, "Status: Ready");
-    panel = glui->add_panel("", GLUI_PANEL_NONE);
-    glui->add_button_to_panel(panel, "Quit");
-
-    int width, height;
-    glui->measure(width, height);
-    EXPECT_LT(width, 367);
-    const float oneLine = status->get_rect().h;
-
-    for (const char* message : {"Status: Invalid keyframe file keyframes.txt at line 2147483647",
-                                "Status: Failed to write 9999 of 9999 frame file(s)"}) {
-        status->set_text(message);
-        int w, h;
-        glui->measure(w, h);
-        EXPECT_EQ(w, width) << message;
-        const GLUI_Rect r = status->get_rect();
-        EXPECT_LE(r.x + r.w, w) << message;
-        EXPECT_LE(r.y + r.h, h) << message;
-        EXPECT_GE(r.h, oneLine) << message;
     }
 }
 
