@@ -39,6 +39,9 @@ public:
     void add_separator();
     GLUI_Button* add_button_to_panel(GLUI_Panel* panel, const char* name, int id = -1,
                                      GLUI_CB cb = GLUI_CB());
+    GLUI_Checkbox* add_checkbox(const char* name, int* live_var = nullptr, int id = -1, GLUI_CB cb = GLUI_CB());
+    GLUI_Checkbox* add_checkbox_to_panel(GLUI_Panel* panel, const char* name, int* live_var = nullptr, int id = -1,
+                                         GLUI_CB cb = GLUI_CB());
     GLUI_StaticText* add_statictext_to_panel(GLUI_Panel* panel, const char* name);
     GLUI_RadioGroup* add_radiogroup_to_panel(GLUI_Panel* panel, int* live_var = nullptr, int id = -1,
                                              GLUI_CB cb = GLUI_CB());
@@ -83,7 +86,8 @@ private:
     void run_callback(const GLUI_CB& cb, int id);
     void post_main_redisplay();
 
-    // Keyboard focus handed on with Tab among the spinners and buttons.
+    // Keyboard focus handed on with Tab among the spinners, buttons and
+    // checkboxes.
     GLUI_Control* next_focusable(const GLUI_Control* from, int dir) const;
     void request_focus(GLUI_Control* control) { focus_request = control; }
     bool take_focus_request(const GLUI_Control* control);

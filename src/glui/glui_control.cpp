@@ -1,4 +1,9 @@
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include "glui.h"
+#include "glui_frame.h"
+#include "glui_theme.h"
 
 GLUI_Control::GLUI_Control(GLUI* glui, GLUI_Kind kind, const char* label, int id, GLUI_CB cb)
     : glui(glui), kind(kind), label(label ? label : ""), id(id), callback(cb) {}
@@ -10,6 +15,7 @@ const char* GLUI_Control::get_kind_name() const {
     case GLUI_Kind::Panel: return "panel";
     case GLUI_Kind::Spinner: return "spinner";
     case GLUI_Kind::Button: return "button";
+    case GLUI_Kind::Checkbox: return "checkbox";
     case GLUI_Kind::StaticText: return "statictext";
     case GLUI_Kind::RadioGroup: return "radiogroup";
     case GLUI_Kind::RadioButton: return "radiobutton";
@@ -46,3 +52,21 @@ void GLUI_Control::user_changed(bool deferred) {
 bool GLUI_Control::take_focus_request() { return glui->take_focus_request(this); }
 
 void GLUI_Control::pass_focus(int dir) { glui->request_focus(glui->next_focusable(this, dir)); }
+
+bool GLUI_Control::keyboard_press(GLUI_Frame& frame, const GLUI_Rect& box, bool enter_presses) {
+    // Focus handed over in this frame waits for the next key: the Tab that
+    // brought it here must not press the control or move on again.
+    const bool just_focused = take_focus_request();
+    if (just_focused) ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
+    // The control keeps the keyboard focus once clicked or reached with Tab.
+    if (!ImGui::IsItemFocused()) return false;
+    bool pressed = false;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (ImGui::GetActiveID() == 0 && !just_focused) {
+        pressed = ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Space], false) ||
+                  (enter_presses && ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Enter], false));
+        if (ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Tab])) pass_focus(io.KeyShift ? -1 : 1);
+    }
+    glui_draw_focus_rect(frame.draw, box.x, box.y, box.x + box.w, box.y + box.h);
+    return pressed;
+}

@@ -41,9 +41,9 @@ std::string glui_control_map_lines(const std::string& window_name,
         char geometry[96];
         std::snprintf(geometry, sizeof geometry, "\t%ld\t%ld\t%ld\t%ld\n", px(r.x) + screen_x, px(r.y) + screen_y,
                       px(r.w), px(r.h));
-        const bool labelled = control->get_kind() == GLUI_Kind::Panel || control->get_kind() == GLUI_Kind::Spinner ||
-                              control->get_kind() == GLUI_Kind::Button ||
-                              control->get_kind() == GLUI_Kind::RadioButton;
+        const GLUI_Kind kind = control->get_kind();
+        const bool labelled = kind == GLUI_Kind::Panel || kind == GLUI_Kind::Spinner || kind == GLUI_Kind::Button ||
+                              kind == GLUI_Kind::Checkbox || kind == GLUI_Kind::RadioButton;
         out += window_name;
         out += '\t';
         out += control->get_kind_name();

@@ -14,7 +14,7 @@ struct GLUI_Metrics;
 struct GLUI_Frame;
 struct ImGuiInputTextCallbackData;
 
-enum class GLUI_Kind { Panel, Spinner, Button, StaticText, RadioGroup, RadioButton, Separator };
+enum class GLUI_Kind { Panel, Spinner, Button, Checkbox, StaticText, RadioGroup, RadioButton, Separator };
 
 // A rectangle in window pixels, origin at the window's top-left corner.
 struct GLUI_Rect {
@@ -76,6 +76,11 @@ protected:
     // spinner or button of the window.
     bool take_focus_request();
     void pass_focus(int dir);
+    // For controls that take the keyboard focus as a button does, right
+    // after the control's ImGui item: takes focus passed here, hands it on
+    // with Tab, draws the focus rectangle around `box` while focused, and
+    // returns true when Space (or Enter, with enter_presses) pressed it.
+    bool keyboard_press(GLUI_Frame& frame, const GLUI_Rect& box, bool enter_presses);
 
     GLUI* glui;
     GLUI_Kind kind;
@@ -204,6 +209,33 @@ public:
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_Frame& frame) override;
+};
+
+// A box that is ticked or not, with its label at the right. The bound int
+// holds 1 or 0.
+class GLUI_Checkbox : public GLUI_Control {
+public:
+    GLUI_Checkbox(GLUI* glui, const char* name, int* live_var, int id, GLUI_CB cb);
+    int get_int_val() const { return value; }
+    // Behaves like a click: ticks or clears the box, writes the variable,
+    // redisplays the main graphics window and runs the callback.
+    void user_toggle();
+
+    // Layer internals.
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_Frame& frame) override;
+    bool sync_live() override;
+    std::string shown_text() const override { return value ? "1" : "0"; }
+    GLUI_Rect hit_rect() const override { return hit; }
+
+private:
+    static float box_side(const GLUI_Metrics& m);
+    void user_set(int v, bool deferred);
+
+    int* live_var;
+    int value = 0;
+    GLUI_Rect hit;
 };
 
 class GLUI_StaticText : public GLUI_Control {

@@ -59,6 +59,17 @@ GLUI_Button* GLUI::add_button_to_panel(GLUI_Panel* panel, const char* name, int 
     return button;
 }
 
+GLUI_Checkbox* GLUI::add_checkbox(const char* name, int* live_var, int id, GLUI_CB cb) {
+    return add_checkbox_to_panel(nullptr, name, live_var, id, cb);
+}
+
+GLUI_Checkbox* GLUI::add_checkbox_to_panel(GLUI_Panel* panel, const char* name, int* live_var, int id, GLUI_CB cb) {
+    GLUI_Checkbox* checkbox = adopt(new GLUI_Checkbox(this, name, live_var, id, cb));
+    panel_or_main(panel)->add(checkbox);
+    layout_changed();
+    return checkbox;
+}
+
 GLUI_StaticText* GLUI::add_statictext_to_panel(GLUI_Panel* panel, const char* name) {
     GLUI_StaticText* text = adopt(new GLUI_StaticText(this, name));
     panel_or_main(panel)->add(text);
@@ -114,7 +125,8 @@ GLUI_Control* GLUI::find_control(const char* label, int nth) const {
 GLUI_Control* GLUI::next_focusable(const GLUI_Control* from, int dir) const {
     std::vector<GLUI_Control*> focusable;
     for (const auto& control : controls) {
-        if (control->get_kind() == GLUI_Kind::Spinner || control->get_kind() == GLUI_Kind::Button) {
+        const GLUI_Kind kind = control->get_kind();
+        if (kind == GLUI_Kind::Spinner || kind == GLUI_Kind::Button || kind == GLUI_Kind::Checkbox) {
             focusable.push_back(control.get());
         }
     }

@@ -3,8 +3,8 @@ with real input events, controls found through the control map.
 
 glui_demo's control window "GLUI Demo" has a "clamped:" float spinner
 (0 .. 75, clamp), a "wrapped:" float spinner (-180 .. 180, wrap), a "count:"
-integer spinner (0 .. 31), a radio group "First" / "Second" / "Third", and
-buttons; a second control window, "GLUI Demo Other", has a "Print" button.
+integer spinner (0 .. 31), a radio group "First" / "Second" / "Third",
+buttons, and last a "Ticked" checkbox; a second control window, "GLUI Demo Other", has a "Print" button.
 The demo prints "main window <id>" at start, "button <id> window=<current
 window>" when a button's callback runs, and the bound variables on request.
 """
@@ -147,6 +147,24 @@ class DemoTest(unittest.TestCase):
         self.assertEqual(self.app.control(WINDOW, "radiobutton", "First").text, "0")
         self.assertEqual(self.values()["choice"], "2")
 
+    def test_checkbox_toggles_by_click_and_by_space_when_focused(self):
+        box = self.app.control(WINDOW, "checkbox", "Ticked")
+        self.assertEqual(box.text, "0")
+        X.click(box)
+        self.app.wait_for_text(WINDOW, "checkbox", "Ticked", "1")
+        self.assertEqual(self.values()["ticked"], "1")
+        # A click leaves the focus on the box, as on a button: Space toggles it.
+        X.click(box)
+        self.app.wait_for_text(WINDOW, "checkbox", "Ticked", "0")
+        X.key("space")
+        self.app.wait_for_text(WINDOW, "checkbox", "Ticked", "1")
+        # Tab reaches it after the last field and the four buttons.
+        self.type_into("count:", "5", "Tab", "Tab", "Tab", "Tab", "Tab")
+        X.key("space")
+        self.app.wait_for_text(WINDOW, "checkbox", "Ticked", "0")
+        values = self.values()
+        self.assertEqual((values["ticked"], values["count"]), ("0", "5"))
+
     def test_sync_live_shows_variables_brought_within_limits(self):
         # Away from 0 first, the limit sync_live brings count back to, so the
         # 0 shown afterwards can only come from sync_live.
@@ -158,8 +176,10 @@ class DemoTest(unittest.TestCase):
         self.assertEqual(self.spinner("wrapped:").text, "-180.000")
         self.assertEqual(self.spinner("count:").text, "0")
         self.assertEqual(self.app.control(WINDOW, "radiobutton", "Third").text, "1")
+        self.assertEqual(self.app.control(WINDOW, "checkbox", "Ticked").text, "1")
         values = self.values()
-        self.assertEqual((values["clamped"], values["wrapped"], values["count"]), ("75.000", "-180.000", "0"))
+        self.assertEqual((values["clamped"], values["wrapped"], values["count"], values["ticked"]),
+                         ("75.000", "-180.000", "0", "1"))
 
     def test_text_set_during_a_long_callback_shows_while_it_runs(self):
         X.click(self.app.control(WINDOW, "button", "Long task"))

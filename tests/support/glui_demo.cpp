@@ -18,13 +18,14 @@ float clamped = 0.0f;  // 0 .. 75, clamp
 float wrapped = 0.0f;  // -180 .. 180, wrap
 int count = 0;         // 0 .. 31, clamp
 int choice = 0;
+int ticked = 0;
 int redisplays = 0;
 GLUI* controls = nullptr;
 GLUI_StaticText* progress = nullptr;
 
 void printValues() {
-    std::printf("values clamped=%.3f wrapped=%.3f count=%d choice=%d redisplays=%d\n", clamped, wrapped, count,
-                choice, redisplays);
+    std::printf("values clamped=%.3f wrapped=%.3f count=%d choice=%d ticked=%d redisplays=%d\n", clamped, wrapped,
+                count, choice, ticked, redisplays);
 }
 
 void onChange(int id) { std::printf("changed %d window=%d\n", id, glutGetWindow()); }
@@ -42,6 +43,7 @@ void onButton(int id) {
         wrapped = 200.0f;
         count = -5;
         choice = 2;
+        ticked = 7;
         controls->sync_live();
         printValues();
         break;
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
     controls->add_column(1);
     panel = controls->add_panel("Progress", GLUI_PANEL_EMBOSSED);
     progress = controls->add_statictext_to_panel(panel, "Step 0 of 100");
+    // Created last, so it is the last control Tab reaches.
+    controls->add_checkbox_to_panel(panel, "Ticked", &ticked, 5, onChange);
     controls->set_main_gfx_window(mainWindow);
 
     // A second control window: a click here ends editing in the first.

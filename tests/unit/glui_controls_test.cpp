@@ -168,6 +168,28 @@ TEST(RadioGroup, WritesTheIndexOfTheChosenButtonAndShowsTheVariable) {
     EXPECT_EQ(c->shown_text(), "0");
 }
 
+TEST(Checkbox, ToggleWritesOneOrZeroAndSyncLiveShowsTheVariable) {
+    callbackIds.clear();
+    int shown = 0;
+    GLUI* glui = newWindow();
+    GLUI_Checkbox* box = glui->add_checkbox("Show figure", &shown, 6, recordId);
+    box->user_toggle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(box->shown_text(), "1");
+    box->user_toggle();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(callbackIds, (std::vector<int>{6, 6}));
+
+    shown = 5;  // any value but 0 ticks the box, and the variable then says 1
+    glui->sync_live();
+    EXPECT_EQ(box->get_int_val(), 1);
+    EXPECT_EQ(shown, 1);
+    shown = 0;
+    glui->sync_live();
+    EXPECT_EQ(box->shown_text(), "0");
+    EXPECT_EQ(callbackIds.size(), 2u) << "sync_live is not a user's change";
+}
+
 TEST(StaticText, SetTextCopiesTheText) {
     GLUI* glui = newWindow();
     GLUI_StaticText* text = glui->add_statictext_to_panel(nullptr, "Ready");
@@ -227,6 +249,8 @@ TEST(ControlMap, ListsEveryControlWithKindLabelShownTextAndScreenRectangle) {
     glui->add_separator();
     GLUI_Panel* plain = glui->add_panel("", GLUI_PANEL_NONE);
     glui->add_button_to_panel(plain, "Go");
+    int ticked = 1;
+    glui->add_checkbox_to_panel(plain, "Tick", &ticked);
     glui->add_statictext_to_panel(plain, "Ready");
     GLUI_RadioGroup* group = glui->add_radiogroup_to_panel(plain, &choice);
     glui->add_radiobutton_to_group(group, "One");
@@ -237,7 +261,8 @@ TEST(ControlMap, ListsEveryControlWithKindLabelShownTextAndScreenRectangle) {
     const auto rows = mapRows(*glui);
     const std::vector<std::vector<std::string>> expected = {
         {"panel", "Panel", ""}, {"spinner", "value:", "2.500"}, {"separator", "", ""},
-        {"panel", "", ""},      {"button", "Go", ""},           {"statictext", "", "Ready"},
+        {"panel", "", ""},      {"button", "Go", ""},           {"checkbox", "Tick", "1"},
+        {"statictext", "", "Ready"},
         {"radiogroup", "", ""}, {"radiobutton", "One", "0"},    {"radiobutton", "Two", "1"},
     };
     ASSERT_EQ(rows.size(), expected.size());
