@@ -4,10 +4,12 @@
 #include <GL/glu.h>
 
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,6 +49,7 @@ int framesFailed = 0;  // frame files of the render under way that could not be 
 
 char msg[256] = "";
 GLUI_StaticText* status = nullptr;
+GLUI_StaticText* animationSummaryText = nullptr;
 GLUI* glui_joints = nullptr;
 GLUI* glui_keyframe = nullptr;
 GLUI* glui_render = nullptr;
@@ -100,6 +103,18 @@ __attribute__((format(printf, 1, 2))) void showStatus(const char* format, ...) {
     vsnprintf(msg, sizeof msg, format, args);
     va_end(args);
     status->set_text(msg);
+}
+
+void showAnimationSummary() {
+    const std::string text = animationSummary(maxValidKeyframe, keyframes[maxValidKeyframe].getTime());
+    animationSummaryText->set_text(text.c_str());
+}
+
+// Text that a spinner could not read leaves its value as it was.
+void reportInvalidText(GLUI_Spinner* spinner, const char* text) {
+    std::string name = spinner->get_label();
+    if (!name.empty() && name.back() == ':') name.pop_back();
+    showStatus("Status: \"%s\" is not a number; %s stays %s", text, name.c_str(), spinner->shown_text().c_str());
 }
 
 }  // namespace
@@ -156,6 +171,8 @@ void initGlut(int argc, char** argv) {
     glutDisplayFunc(display);
     glutMouseFunc(mouse);
     glutMotionFunc(motion);
+    glutKeyboardFunc(keyboard);
+    glutSpecialFunc(special);
 }
 
 namespace {
@@ -264,6 +281,10 @@ void initGlui() {
 
     panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
     glui_keyframe->add_button_to_panel(panel, "Quit", 0, quitButton);
+    glui_keyframe->add_column_to_panel(panel, 0);
+    // Made with about the longest summary, which sets the column's width.
+    animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s");
+    showAnimationSummary();
 
     // "Render Control": the render style, which the view does not consult yet.
     glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
@@ -278,6 +299,10 @@ void initGlui() {
     glui_joints->set_main_gfx_window(windowID);
     glui_keyframe->set_main_gfx_window(windowID);
     glui_render->set_main_gfx_window(windowID);
+
+    // Text typed into a spinner that is no number is reported, not read.
+    glui_joints->set_invalid_text_func(reportInvalidText);
+    glui_keyframe->set_invalid_text_func(reportInvalidText);
 }
 
 void initGl() { glClearColor(0.7f, 0.7f, 0.9f, 1.0f); }
@@ -358,8 +383,10 @@ void drawCube() {
 }
 
 // A right-button drag moves the camera along its line of sight: rightwards
-// brings the cube nearer, leftwards moves it away.
+// brings the cube nearer, leftwards moves it away. A click in the view also
+// commits a value being typed into a control, as a click elsewhere would.
 void mouse(int button, int state, int x, int /*y*/) {
+    if (state == GLUT_DOWN) GLUI_Master.end_editing();
     if (button != GLUT_RIGHT_BUTTON) return;
     if (state == GLUT_DOWN) {
         lastX = x;
@@ -377,10 +404,87 @@ void motion(int x, int /*y*/) {
     glutPostRedisplay();
 }
 
+// Space starts and stops playback, as the button does.
+void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+    if (key == ' ') animateButton(0);
+}
+
+// The transport keys: Left and Right step one output frame, Home and End go
+// to the animation's start and end, Page Up and Page Down to the previous and
+// next keyframe. Each stops playback and shows the pose for the new time.
+void special(int key, int /*x*/, int /*y*/) {
+    const float now = joint_ui_data->getTime();
+    const float end = keyframes[maxValidKeyframe].getTime();
+    float t;
+    int keyframe = -1;
+    switch (key) {
+    case GLUT_KEY_LEFT: t = frameTimeBefore(now); break;
+    case GLUT_KEY_RIGHT: t = frameTimeAfter(now); break;
+    case GLUT_KEY_HOME: t = 0.0f; break;
+    case GLUT_KEY_END: t = end; break;
+    case GLUT_KEY_PAGE_UP:
+        keyframe = neighbourKeyframe(keyframes, maxValidKeyframe, now, -1);
+        t = keyframe < 0 ? 0.0f : keyframes[keyframe].getTime();
+        break;
+    case GLUT_KEY_PAGE_DOWN:
+        keyframe = neighbourKeyframe(keyframes, maxValidKeyframe, now, +1);
+        t = keyframe < 0 ? end : keyframes[keyframe].getTime();
+        break;
+    default: return;
+    }
+    if (t > end) t = end;
+    if (t < 0.0f) t = 0.0f;
+    if (animate_mode) animateButton(0);
+    showPoseAt(t);
+    if (keyframe >= 0)
+        showStatus("Status: Time %.3f s (keyframe %d)", joint_ui_data->getTime(), keyframe);
+    else
+        showStatus("Status: Time %.3f s", joint_ui_data->getTime());
+}
+
 // ---------------------------------------------------------------------------
 // Animation
 
 Vector getInterpolatedJointDOFS(float time) { return interpolateKeyframes(keyframes, maxValidKeyframe, time); }
+
+// Puts the pose for animation time t into the joint record, as playback and
+// a render do, and has every control show it.
+void showPoseAt(float t) {
+    joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
+    joint_ui_data->setTime(t);
+    glui_joints->sync_live();
+    glui_keyframe->sync_live();
+    glutSetWindow(windowID);
+    glutPostRedisplay();
+}
+
+// Output frames sit at multiples of DUMP_SEC_PER_FRAME, computed as a render
+// computes them; these give the frame time just after or just before t. A
+// time a hair off a frame's counts as that frame's.
+float frameTimeAfter(float t) {
+    const double frame = std::floor((double)t / DUMP_SEC_PER_FRAME + 1e-3) + 1;
+    return DUMP_SEC_PER_FRAME * (float)frame;
+}
+
+float frameTimeBefore(float t) {
+    const double frame = std::ceil((double)t / DUMP_SEC_PER_FRAME - 1e-3) - 1;
+    return DUMP_SEC_PER_FRAME * (float)frame;
+}
+
+// The slot of keyframes 0 .. maxValid whose time is the nearest before t
+// (dir -1) or after it (dir +1), among times from 0 to the last keyframe's;
+// -1 when there is none.
+int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir) {
+    const float end = table[maxValid].getTime();
+    int best = -1;
+    for (int i = 0; i <= maxValid; i++) {
+        const float k = table[i].getTime();
+        if (!(k >= 0.0f && k <= end)) continue;
+        if (dir < 0 ? !(k < t) : !(k > t)) continue;
+        if (best < 0 || (dir < 0 ? k > table[best].getTime() : k < table[best].getTime())) best = i;
+    }
+    return best;
+}
 
 // Puts the pose for the playback clock's time into the joint record. Reaching
 // the last keyframe's time restarts the clock: the animation loops from the
@@ -425,6 +529,9 @@ void animateButton(int) {
     } else {
         animate_mode = 0;
         GLUI_Master.set_glutIdleFunc(nullptr);
+        // The joint spinners show the pose playback left, which is what
+        // Update Keyframe would store.
+        glui_joints->sync_live();
         showStatus("Status: Animation stopped");
     }
 }
@@ -443,12 +550,37 @@ void loadKeyframeButton(int) {
 }
 
 // Storing beyond the last keyframe extends the animation to that slot, so
-// that what the user stores is played and saved.
+// that what the user stores is played and saved. What the update leaves that
+// the user may not expect (slots in between that hold no pose of the user's,
+// a time out of order with the neighbours') is said on the status line.
 void updateKeyframeButton(int) {
+    if (animate_mode) return showStatus("Status: Stop the animation before updating a keyframe");
     const int id = joint_ui_data->getID();
+    const int previousLast = maxValidKeyframe;
     keyframes[id] = *joint_ui_data;
     if (id > maxValidKeyframe) maxValidKeyframe = id;
-    showStatus("Status: Keyframe %d updated successfully", id);
+    showAnimationSummary();
+
+    std::string warnings;
+    if (id > previousLast + 1) {
+        char gap[96];
+        if (id == previousLast + 2)
+            snprintf(gap, sizeof gap, "; keyframe %d in between holds no pose of yours", previousLast + 1);
+        else
+            snprintf(gap, sizeof gap, "; keyframes %d-%d in between hold no pose of yours", previousLast + 1, id - 1);
+        warnings += gap;
+    }
+    const float t = keyframes[id].getTime();
+    char order[96];
+    if (id > 0 && t < keyframes[id - 1].getTime()) {
+        snprintf(order, sizeof order, "; its time is before keyframe %d's, so playback jumps", id - 1);
+        warnings += order;
+    } else if (id < maxValidKeyframe && t > keyframes[id + 1].getTime()) {
+        snprintf(order, sizeof order, "; its time is after keyframe %d's, so playback jumps", id + 1);
+        warnings += order;
+    }
+    if (warnings.empty()) return showStatus("Status: Keyframe %d updated successfully", id);
+    showStatus("Status: Keyframe %d updated%s", id, warnings.c_str());
 }
 
 void saveKeyframesToFileButton(int) {
@@ -463,7 +595,9 @@ void saveKeyframesToFileButton(int) {
 void loadKeyframesFromFileButton(int) {
     const LoadResult result = loadKeyframes(filenameKF, keyframes, &maxValidKeyframe);
     switch (result.kind) {
-    case LoadResult::Loaded: return showStatus("Status: Keyframes loaded successfully");
+    case LoadResult::Loaded:
+        showAnimationSummary();
+        return showStatus("Status: Keyframes loaded successfully");
     case LoadResult::OpenFailed: return showStatus("Status: Failed to open file %s", filenameKF);
     case LoadResult::Invalid:
         return showStatus("Status: Invalid keyframe file %s at line %d", filenameKF, result.line);
@@ -501,6 +635,15 @@ bool writeFrame(char* filename, bool grey, bool front) {
     }
     glReadPixels(0, 0, Win[0], Win[1], GL_RGBA, GL_UNSIGNED_BYTE, frameData);
     return writePPM(filename, frameData, Win[0], Win[1], true);
+}
+
+std::string animationSummary(int maxValid, float lastTime) {
+    char text[96];
+    if (maxValid == 0)
+        snprintf(text, sizeof text, "Keyframe 0, %.2f s", lastTime);
+    else
+        snprintf(text, sizeof text, "Keyframes 0-%d, %.2f s", maxValid, lastTime);
+    return text;
 }
 
 // Frames from time 0 to T inclusive: 24 T in single precision, truncated

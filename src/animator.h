@@ -5,6 +5,8 @@
 // the keyframe file and frame export. Everything runs on the GLUT main loop's
 // one thread; the state lives in the globals below.
 
+#include <string>
+
 #include "keyframe.h"
 #include "timer.h"
 #include "vector.h"
@@ -30,6 +32,7 @@ extern int frameNumber;
 extern char filenameF[128];
 extern char msg[256];
 extern GLUI_StaticText* status;
+extern GLUI_StaticText* animationSummaryText;  // "Keyframes 0-4, 3.00 s"
 extern GLUI* glui_joints;
 extern GLUI* glui_keyframe;
 extern GLUI* glui_render;
@@ -49,10 +52,16 @@ void display();
 void reshape(int width, int height);
 void mouse(int button, int state, int x, int y);
 void motion(int x, int y);
+void keyboard(unsigned char key, int x, int y);
+void special(int key, int x, int y);
 void drawCube();
 
 // Animation.
 Vector getInterpolatedJointDOFS(float time);
+void showPoseAt(float t);
+float frameTimeAfter(float t);
+float frameTimeBefore(float t);
+int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir);
 void animationStep();
 void animate();
 void animateButton(int);
@@ -63,6 +72,8 @@ void updateKeyframeButton(int);
 void loadKeyframesFromFileButton(int);
 void saveKeyframesToFileButton(int);
 void quitButton(int);
+// "Keyframes 0-4, 3.00 s": the animation's keyframes and its length.
+std::string animationSummary(int maxValid, float lastTime);
 
 // Frame export.
 int frameCount(float lastKeyframeTime);

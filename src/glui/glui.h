@@ -11,6 +11,7 @@
 // and callbacks all work, nothing is drawn and no GLUT call is made. Tests
 // drive such windows through the controls' user_* calls.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct GLUI_WindowState;
 
 // One control window.
 class GLUI : private GLUI_PaintHook {
+    friend class GLUI_Master_Object;
+
 public:
     GLUI(const char* name, int x, int y);
     ~GLUI();
@@ -50,6 +53,9 @@ public:
     int get_main_gfx_window() const { return main_gfx_window; }
     // Shows the bound variables' current values, brought within limits.
     void sync_live();
+    // Called when text typed into one of the window's spinners cannot be
+    // read as a number; the spinner keeps its value either way.
+    void set_invalid_text_func(void (*f)(GLUI_Spinner* spinner, const char* text)) { invalid_text_func = f; }
 
     const std::string& get_name() const { return name; }
     bool has_window() const { return state != nullptr; }
@@ -77,9 +83,11 @@ private:
     void content_changed();
     // The layout may have changed too: the window is fitted to it.
     void layout_changed();
-    // Runs a control's callback once the frame being built is finished, or
-    // now when no frame of this window is being built.
-    void defer_callback(GLUI_Control* control);
+    // Runs f once the frame being built is finished, or now when no frame
+    // of this window is being built: what a callback changes must not
+    // reach the controls halfway through a frame.
+    void after_frame(std::function<void()> f);
+    void report_invalid_text(GLUI_Spinner* spinner, const char* text);
     // Runs cb(id) as GLUI does: with the main graphics window current, the
     // previous window current again afterwards, and a redisplay of the main
     // graphics window posted.
@@ -97,7 +105,7 @@ private:
     void open_window(int x, int y);
     void paint(bool with_input) override;
     void build_frame();
-    void run_pending_callbacks();
+    void run_after_frame();
     void post_redisplay_unless_painting();
     // While a control's callback runs for long, the windows whose content it
     // changes repaint now and then so the user sees the progress.
@@ -115,7 +123,9 @@ private:
     GLUI_Metrics metrics;
     unsigned font_texture = 0;  // in this window's own GL context
     bool painting = false;      // a frame of this window is being built
-    std::vector<GLUI_Control*> pending_callbacks;
+    std::vector<std::function<void()>> pending;  // to run after the frame
+    void (*invalid_text_func)(GLUI_Spinner*, const char*) = nullptr;
+    bool escape_while_busy = false;  // Escape was pressed while a callback ran
     bool wants_ticks = false;   // the last frame had a control held
     double last_paint_time = 0;
     bool map_stale = true;       // the control map's lines for this window are out of date
@@ -132,6 +142,19 @@ public:
     void (*get_glutIdleFunc() const)() { return idle_func; }
     // The first window with this title, or null.
     GLUI* find_glui(const char* title) const;
+
+    // Ends text editing in every control window, committing what was
+    // typed, as a click elsewhere would; for a program's own windows to
+    // call on a click.
+    void end_editing();
+    // For a callback that runs for long: handles the window-system events
+    // that are waiting and returns. The control windows repaint but take
+    // no input while a callback runs; an Escape pressed in one of them is
+    // kept for take_escape_request.
+    void process_events();
+    // True once for each time Escape was pressed in a control window while
+    // a callback ran.
+    bool take_escape_request();
 
 private:
     std::vector<std::unique_ptr<GLUI>> windows;

@@ -31,7 +31,9 @@ float GLUI_Control::arrange(const GLUI_Metrics&, float x, float y, float w) {
 
 void GLUI_Control::run_callback() { glui->run_callback(callback, id); }
 
-void GLUI_Control::run_callback_after_frame() { glui->defer_callback(this); }
+void GLUI_Control::run_callback_after_frame() {
+    glui->after_frame([this] { run_callback(); });
+}
 
 void GLUI_Control::content_changed() { glui->content_changed(); }
 
@@ -47,6 +49,10 @@ void GLUI_Control::user_changed(bool deferred) {
     } else {
         run_callback();
     }
+}
+
+void GLUI_Control::report_invalid_text(const char* text) {
+    glui->report_invalid_text(dynamic_cast<GLUI_Spinner*>(this), text);
 }
 
 bool GLUI_Control::take_focus_request() { return glui->take_focus_request(this); }

@@ -81,6 +81,9 @@ protected:
     // with Tab, draws the focus rectangle around `box` while focused, and
     // returns true when Space (or Enter, with enter_presses) pressed it.
     bool keyboard_press(GLUI_Frame& frame, const GLUI_Rect& box, bool enter_presses);
+    // Tells the window's owner that `text` typed into this control was not
+    // a value (after the frame).
+    void report_invalid_text(const char* text);
 
     GLUI* glui;
     GLUI_Kind kind;

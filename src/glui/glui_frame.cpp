@@ -5,6 +5,9 @@
 
 #include <imgui.h>
 
+#include <string>
+#include <utility>
+
 #include "glui.h"
 #include "glui_control_map.h"
 #include "glui_font.h"
@@ -60,6 +63,13 @@ void GLUI::build_frame() {
 // Builds frames for the queued input (when with_input), draws the last one,
 // then runs the callbacks those frames asked for.
 void GLUI::paint(bool with_input) {
+    // A callback that runs for long lets events through now and then; the
+    // window shows its progress, but clicks and keys must not start other
+    // operations in the middle of it.
+    if (with_input && callback_depth > 0) {
+        if (glui_discard_input(*state)) escape_while_busy = true;
+        with_input = false;
+    }
     painting = true;
     if (font_texture == 0) font_texture = glui_create_font_texture(*glui_font_atlas());
     for (int frames = 0; with_input && glui_has_input(*state) && frames < MAX_FRAMES_PER_PAINT; ++frames) {
@@ -75,7 +85,7 @@ void GLUI::paint(bool with_input) {
     last_paint_time = glui_now();
 
     update_control_map();
-    run_pending_callbacks();
+    run_after_frame();
 }
 
 // The control map places the controls by the window's screen origin, which
@@ -94,10 +104,10 @@ void GLUI::update_control_map() {
     glui_control_map_flush();
 }
 
-void GLUI::run_pending_callbacks() {
-    std::vector<GLUI_Control*> pending;
-    pending.swap(pending_callbacks);
-    for (GLUI_Control* control : pending) control->run_callback();
+void GLUI::run_after_frame() {
+    std::vector<std::function<void()>> now;
+    now.swap(pending);
+    for (const auto& f : now) f();
 }
 
 void GLUI::post_redisplay_unless_painting() {
@@ -125,12 +135,17 @@ void GLUI::layout_changed() {
     content_changed();
 }
 
-void GLUI::defer_callback(GLUI_Control* control) {
+void GLUI::after_frame(std::function<void()> f) {
     if (state && painting) {
-        pending_callbacks.push_back(control);
+        pending.push_back(std::move(f));
     } else {
-        control->run_callback();
+        f();
     }
+}
+
+void GLUI::report_invalid_text(GLUI_Spinner* spinner, const char* text) {
+    if (!invalid_text_func) return;
+    after_frame([this, spinner, copy = std::string(text)] { invalid_text_func(spinner, copy.c_str()); });
 }
 
 void GLUI::run_callback(const GLUI_CB& cb, int id) {

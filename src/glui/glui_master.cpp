@@ -21,3 +21,20 @@ GLUI* GLUI_Master_Object::find_glui(const char* title) const {
     }
     return nullptr;
 }
+
+void GLUI_Master_Object::end_editing() {
+    if (glui_glut_ready()) glui_end_editing();
+}
+
+void GLUI_Master_Object::process_events() {
+    if (glui_glut_ready()) glui_process_events();
+}
+
+bool GLUI_Master_Object::take_escape_request() {
+    bool escape = false;
+    for (const auto& glui : windows) {
+        escape = escape || glui->escape_while_busy;
+        glui->escape_while_busy = false;
+    }
+    return escape;
+}

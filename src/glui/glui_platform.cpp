@@ -8,6 +8,8 @@
 #include <chrono>
 #include <map>
 
+#include "glui_screen_fit.h"
+
 namespace {
 
 // Never destroyed: windows still look themselves up here while the
@@ -25,6 +27,8 @@ GLUI_WindowState* state_of(int window_id) {
 
 // While a control is held its window draws at this rate (milliseconds).
 const int TICK_MS = 20;
+
+const int ESCAPE_KEY = 27;
 
 // Keys that are not characters sit above the 256 character codes.
 int special_key_index(int glut_key) { return 256 + glut_key; }
@@ -60,7 +64,7 @@ void set_up_io(ImGuiIO& io) {
     io.KeyMap[ImGuiKey_Backspace] = 8;
     io.KeyMap[ImGuiKey_Space] = ' ';
     io.KeyMap[ImGuiKey_Enter] = 13;
-    io.KeyMap[ImGuiKey_Escape] = 27;
+    io.KeyMap[ImGuiKey_Escape] = ESCAPE_KEY;
     io.KeyMap[ImGuiKey_KeyPadEnter] = 13;
     io.KeyMap[ImGuiKey_A] = 'A';
     io.KeyMap[ImGuiKey_C] = 'C';
@@ -169,13 +173,12 @@ void on_position(int, int) {
     });
 }
 
-// A click in one control window ends text editing in the others, as a click
-// anywhere else would, and before the click itself is handled: a value typed
-// and not yet committed counts for a button pressed in another window.
-void end_editing_elsewhere(const GLUI_WindowState& clicked) {
+// Ends text editing in every window but `except` (null: in all of them),
+// committing what was typed, as a click elsewhere in the same window would.
+void end_editing(const GLUI_WindowState* except) {
     for (auto& entry : windows_by_id()) {
         GLUI_WindowState& other = *entry.second;
-        if (&other == &clicked || other.context == nullptr) continue;
+        if (&other == except || other.context == nullptr) continue;
         if (other.context->ActiveId == 0) continue;
         GLUI_InputEvent e;
         e.type = GLUI_InputEvent::Deactivate;
@@ -205,7 +208,10 @@ void on_mouse(int button, int button_state, int x, int y) {
         else if (button == GLUT_RIGHT_BUTTON) e.button = 1;
         else if (button == GLUT_MIDDLE_BUTTON) e.button = 2;
         else return;
-        if (e.down) end_editing_elsewhere(s);
+        // A click in one control window ends text editing in the others
+        // before the click itself is handled: a value typed and not yet
+        // committed counts for a button pressed in another window.
+        if (e.down) end_editing(&s);
         queue(s, e);
     });
 }
@@ -292,6 +298,8 @@ GLUI_WindowState* glui_open_window(GLUI_PaintHook* hook, ImGuiContext* context, 
     s->context = context;
     s->wanted_width = width;
     s->wanted_height = height;
+    s->asked_x = s->placed_x = x;
+    s->asked_y = s->placed_y = y;
     {
         ContextScope scope(context);
         set_up_io(ImGui::GetIO());
@@ -333,6 +341,28 @@ void glui_resize_window(GLUI_WindowState& s, int width, int height) {
     s.wanted_height = height;
     GLUI_CurrentWindow window(s.window_id);
     glutReshapeWindow(width, height);
+    // A window that no longer fits where it was asked to stand moves just
+    // far enough left and up to be seen whole.
+    int x = s.asked_x, y = s.asked_y;
+    glui_fit_on_screen(x, y, width, height, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    if (x != s.placed_x || y != s.placed_y) {
+        glutPositionWindow(x, y);
+        s.placed_x = x;
+        s.placed_y = y;
+    }
+}
+
+void glui_end_editing() { end_editing(nullptr); }
+
+void glui_process_events() { glutMainLoopEvent(); }
+
+bool glui_discard_input(GLUI_WindowState& s) {
+    bool escape = false;
+    for (const GLUI_InputEvent& e : s.events) {
+        if (e.type == GLUI_InputEvent::Key && e.down && e.key == ESCAPE_KEY) escape = true;
+    }
+    s.events.clear();
+    return escape;
 }
 
 void glui_post_redisplay_if_open(int window_id) {

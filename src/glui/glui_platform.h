@@ -37,6 +37,8 @@ struct GLUI_WindowState {
     ImGuiContext* context = nullptr;  // destroyed with the window state
     int width = 0, height = 0;  // as GLUT last reported
     int wanted_width = 0, wanted_height = 0;  // as last asked for
+    int asked_x = 0, asked_y = 0;    // where the window was asked to stand
+    int placed_x = 0, placed_y = 0;  // where it was last put to be seen whole
     int screen_x = 0, screen_y = 0;  // the client area's top-left corner on the screen
     bool position_known = false;
     std::deque<GLUI_InputEvent> events;
@@ -54,8 +56,19 @@ struct GLUI_WindowState {
 GLUI_WindowState* glui_open_window(GLUI_PaintHook* hook, ImGuiContext* context, const char* title, int x, int y,
                                    int width, int height);
 
-// Asks for a new size unless it is the one asked for last.
+// Asks for a new size unless it is the one asked for last. A window that
+// would then reach past the screen's right or bottom edge is moved left and
+// up just far enough to be seen whole.
 void glui_resize_window(GLUI_WindowState& state, int width, int height);
+
+// Ends text editing in every window, committing what was typed.
+void glui_end_editing();
+
+// Handles the window-system events that are waiting, and returns.
+void glui_process_events();
+
+// Drops the queued input; true when it held a press of Escape.
+bool glui_discard_input(GLUI_WindowState& state);
 
 // Posts a redisplay of a GLUT window, if there is one: ignored for id 0 and
 // before glutInit.

@@ -187,9 +187,13 @@ void GLUI_Spinner::draw(GLUI_Frame& frame) {
 
 void GLUI_Spinner::commit_text() {
     double v;
+    if (parse_number(text, v)) {
+        user_set(v, true);
+        return;
+    }
     // Text that is not a number leaves the value as it was; the field shows
-    // that value again from the next frame.
-    if (parse_number(text, v)) user_set(v, true);
+    // that value again from the next frame, and the window's owner is told.
+    report_invalid_text(text);
 }
 
 int GLUI_Spinner::on_text_event(ImGuiInputTextCallbackData* data) {
@@ -212,9 +216,9 @@ void GLUI_Spinner::draw_field(GLUI_Frame& frame) {
     if (!editing) std::snprintf(text, sizeof text, "%s", format(value).c_str());
     ImGui::SetCursorScreenPos(ImVec2(field.x, field.y));
     ImGui::SetNextItemWidth(field.w);
-    const ImGuiInputTextFlags flags =
-        ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_CallbackHistory |
-        (data_type == GLUI_SPINNER_INT ? ImGuiInputTextFlags_CharsDecimal : ImGuiInputTextFlags_CharsScientific);
+    // Whatever is typed stays in the field until it is committed: a filter
+    // that dropped characters would turn "12,5" into 125 unseen.
+    const ImGuiInputTextFlags flags = ImGuiInputTextFlags_AutoSelectAll | ImGuiInputTextFlags_CallbackHistory;
     if (take_focus_request()) ImGui::SetKeyboardFocusHere();
     ImGui::InputText("##value", text, sizeof text, flags, &GLUI_Spinner::on_text_event, this);
     const bool active = ImGui::IsItemActive();

@@ -96,7 +96,13 @@ class DemoTest(unittest.TestCase):
         self.type_into("clamped:", "20", "Tab")
         self.app.wait_for_text(WINDOW, "spinner", "clamped:", "20.000")
         self.type_into("clamped:", "30", "Escape")
-        self.type_into("clamped:", "1e", "Return")
+        # Text that is no number is reported, and neither read in part nor
+        # stripped of what is not a digit ("12,5" is not 125).
+        for typed in ("1e", "12,5", "abc"):
+            after = len(self.app.stdout())
+            self.type_into("clamped:", typed, "Return")
+            self.assertEqual(self.wait_for_line(r"^invalid .*$", after).group(0),
+                             'invalid clamped: "%s" keeps 20.000' % typed)
         self.type_into("count:", "5", "Return")
         self.app.wait_for_text(WINDOW, "spinner", "count:", "5")
         self.assertEqual(self.spinner("clamped:").text, "20.000")

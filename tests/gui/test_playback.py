@@ -75,11 +75,12 @@ class PlaybackTest(unittest.TestCase):
         self.assertTrue(any(a > middle > b for a, b in steps), "never restarted: %r" % lefts)
 
     def test_time_follows_joint_spinners_stay(self):
+        before = spinner_text(APP, JOINTS, "translate x:")
         toggle(APP, "Status: Animating...")
         seen = watch(2.5 * END_TIME,
                      lambda: (shown_time(APP), spinner_text(APP, JOINTS, "translate x:")))
         times = [t for t, _ in seen]
-        self.assertEqual({x for _, x in seen}, {"0.000"}, "a joint spinner followed playback")
+        self.assertEqual({x for _, x in seen}, {before}, "a joint spinner followed playback")
         # The clock restarts on reaching END_TIME, but a time just short of
         # it shows rounded up to three decimals, as END_TIME itself.
         self.assertTrue(all(0.0 <= t <= END_TIME for t in times), times)

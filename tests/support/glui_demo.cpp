@@ -28,6 +28,10 @@ void printValues() {
                 count, choice, ticked, redisplays);
 }
 
+void onInvalidText(GLUI_Spinner* spinner, const char* text) {
+    std::printf("invalid %s \"%s\" keeps %.3f\n", spinner->get_label().c_str(), text, spinner->get_float_val());
+}
+
 void onChange(int id) { std::printf("changed %d window=%d\n", id, glutGetWindow()); }
 
 void onButton(int id) {
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
     // Created last, so it is the last control Tab reaches.
     controls->add_checkbox_to_panel(panel, "Ticked", &ticked, 5, onChange);
     controls->set_main_gfx_window(mainWindow);
+    controls->set_invalid_text_func(onInvalidText);
 
     // A second control window: a click here ends editing in the first.
     GLUI* other = GLUI_Master.create_glui("GLUI Demo Other", 0, 260, 300);

@@ -235,7 +235,7 @@ TEST_F(App, UpdateKeyframeStoresThePoseAndExtendsTheAnimation) {
     spinner("Keyframe Control", "Keyframe ID:")->user_set_int(5);
 
     updateKeyframeButton(0);
-    EXPECT_EQ(statusText(), "Status: Keyframe 5 updated successfully");
+    EXPECT_EQ(statusText(), "Status: Keyframe 5 updated; keyframes 1-4 in between hold no pose of yours");
     EXPECT_EQ(maxValidKeyframe, 5);
     EXPECT_EQ(keyframes[5].getID(), 5);
     EXPECT_EQ(keyframes[5].getTime(), 2.5f);
@@ -309,6 +309,87 @@ TEST_F(App, PlaybackStepPutsThePoseIntoTheJointRecordAndOnlyTimeFollows) {
     EXPECT_EQ(spinner("Joint Control", "translate x:")->get_float_val(), 0.0f);
     animateButton(0);
     EXPECT_EQ(joint_ui_data->getTime(), t);  // stopping keeps the last time
+    // ... and the joint spinners then show the pose Update Keyframe would store.
+    EXPECT_EQ(spinner("Joint Control", "translate x:")->get_float_val(), joint_ui_data->getDOF(ROOT_TRANSLATE_X));
+    EXPECT_NE(joint_ui_data->getDOF(ROOT_TRANSLATE_X), 0.0f);
+}
+
+TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
+    // Keyframes 0-2 at 0, 1 and 2 s; each case stores one slot at one time.
+    struct {
+        const char* name;
+        int id;
+        float time;
+        const char* status;
+        int lastKeyframe;
+    } cases[] = {
+        {"in order", 1, 1.5f, "Status: Keyframe 1 updated successfully", 2},
+        {"next slot", 3, 3.0f, "Status: Keyframe 3 updated successfully", 3},
+        {"one slot beyond",
+         4, 4.0f, "Status: Keyframe 4 updated; keyframe 3 in between holds no pose of yours", 4},
+        {"several beyond",
+         6, 4.0f, "Status: Keyframe 6 updated; keyframes 3-5 in between hold no pose of yours", 6},
+        {"before the previous",
+         2, 0.5f, "Status: Keyframe 2 updated; its time is before keyframe 1's, so playback jumps", 2},
+        {"after the next",
+         0, 1.5f, "Status: Keyframe 0 updated; its time is after keyframe 1's, so playback jumps", 2},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < MAX_KEYFRAMES; i++) keyframes[i].setTime(i <= 2 ? (float)i : 0.0f);
+        maxValidKeyframe = 2;
+        spinner("Keyframe Control", "Keyframe ID:")->user_set_int(c.id);
+        spinner("Keyframe Control", "Time:")->user_set_float(c.time);
+        updateKeyframeButton(0);
+        EXPECT_EQ(statusText(), c.status) << c.name;
+        EXPECT_EQ(keyframes[c.id].getTime(), c.time) << c.name;
+        EXPECT_EQ(maxValidKeyframe, c.lastKeyframe) << c.name;
+        EXPECT_EQ(animationSummaryText->get_text(), animationSummary(c.lastKeyframe, keyframes[c.lastKeyframe].getTime()))
+            << c.name;
+    }
+}
+
+TEST_F(App, UpdateKeyframeIsRefusedWhilePlaying) {
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(3);
+    animateButton(0);
+    updateKeyframeButton(0);
+    EXPECT_EQ(statusText(), "Status: Stop the animation before updating a keyframe");
+    EXPECT_EQ(maxValidKeyframe, 0);
+    EXPECT_EQ(keyframes[3].getID(), 3);
+    EXPECT_EQ(keyframes[3].getTime(), 0.0f);
+}
+
+TEST(AnimationSummary, NamesTheKeyframesAndTheLength) {
+    EXPECT_EQ(animationSummary(0, 0.0f), "Keyframe 0, 0.00 s");
+    EXPECT_EQ(animationSummary(4, 3.0f), "Keyframes 0-4, 3.00 s");
+    EXPECT_EQ(animationSummary(31, 9.996f), "Keyframes 0-31, 10.00 s");
+}
+
+TEST(Transport, FramesStepOnTheRenderGridAndKeyframesByTime) {
+    const float f = DUMP_SEC_PER_FRAME;
+    const struct {
+        float from, after, before;
+    } steps[] = {
+        {0.0f, f, -f},
+        {f, 2 * f, 0.0f},
+        {12 * f, 13 * f, 11 * f},       // on a frame: to the neighbours
+        {0.5f + 0.001f, 13 * f, 12 * f},  // between frames: to the nearest on each side
+        {0.5f - 0.001f, 12 * f, 11 * f},
+    };
+    for (const auto& c : steps) {
+        EXPECT_EQ(frameTimeAfter(c.from), c.after) << c.from;
+        EXPECT_EQ(frameTimeBefore(c.from), c.before) << c.from;
+    }
+
+    // Times out of order, one below 0 and one past the last keyframe's:
+    // only 0 .. the last keyframe's time count.
+    Keyframe table[5];
+    const float times[5] = {0.0f, 2.0f, -1.0f, 5.0f, 1.0f};
+    for (int i = 0; i < 5; i++) table[i].setTime(times[i]);
+    EXPECT_EQ(neighbourKeyframe(table, 4, 1.5f, -1), 4);
+    EXPECT_EQ(neighbourKeyframe(table, 4, 1.0f, -1), 0);
+    EXPECT_EQ(neighbourKeyframe(table, 4, 1.0f, +1), -1);  // 2 and 5 lie past the end at 1 s
+    EXPECT_EQ(neighbourKeyframe(table, 4, 0.5f, +1), 4);
+    EXPECT_EQ(neighbourKeyframe(table, 4, 0.0f, -1), -1);
 }
 
 TEST_F(App, PlaybackRestartsOnceTheLastKeyframeTimeIsReached) {
