@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -546,16 +547,25 @@ void loadKeyframeButton(int) {
     // file) back within them, in the joint record too.
     glui_joints->sync_live();
     glui_keyframe->sync_live();
+    // The next Update Keyframe stores into the slot of the ID now shown,
+    // which a keyframe file can make another one than this.
+    const int shownID = joint_ui_data->getID();
+    if (shownID != id) return showStatus("Status: Keyframe %d loaded successfully; it carries ID %d", id, shownID);
     showStatus("Status: Keyframe %d loaded successfully", id);
 }
 
 // Storing beyond the last keyframe extends the animation to that slot, so
 // that what the user stores is played and saved. What the update leaves that
 // the user may not expect (slots in between that hold no pose of the user's,
-// a time out of order with the neighbours') is said on the status line.
+// a time out of order with the neighbours') is said on the status line. A
+// pose that is not finite (a render of keyframes near the float limit can
+// interpolate to one) is refused: it could be neither played nor saved.
 void updateKeyframeButton(int) {
     if (animate_mode) return showStatus("Status: Stop the animation before updating a keyframe");
     const int id = joint_ui_data->getID();
+    const int bad = joint_ui_data->firstNonFiniteValue();
+    if (bad >= 0)
+        return showStatus("Status: Keyframe %d not updated: %s is not a finite number", id, keyframeValueName(bad));
     const int previousLast = maxValidKeyframe;
     keyframes[id] = *joint_ui_data;
     if (id > maxValidKeyframe) maxValidKeyframe = id;
@@ -584,10 +594,20 @@ void updateKeyframeButton(int) {
 }
 
 void saveKeyframesToFileButton(int) {
-    switch (saveKeyframes(filenameKF, keyframes, maxValidKeyframe)) {
+    const SaveResult result = saveKeyframes(filenameKF, keyframes, maxValidKeyframe);
+    switch (result.kind) {
     case SaveResult::Saved: return showStatus("Status: Keyframes saved successfully");
-    case SaveResult::OpenFailed: return showStatus("Status: Failed to open file %s", filenameKF);
-    case SaveResult::WriteFailed: return showStatus("Status: Failed to write file %s", filenameKF);
+    case SaveResult::SavedInPlace:
+        return showStatus("Status: Keyframes saved successfully (in place, not atomic: the directory is not writable)");
+    case SaveResult::NotFinite:
+        return showStatus("Status: Keyframes not saved: %s of keyframe %d is not a finite number",
+                          keyframeValueName(result.value), result.keyframe);
+    case SaveResult::NotRegularFile: return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
+    case SaveResult::OpenFailed:
+        return showStatus("Status: Failed to open file %s: %s", filenameKF, strerror(result.error));
+    case SaveResult::WriteFailed:
+        return showStatus("Status: Failed to write file %s: %s%s", filenameKF, strerror(result.error),
+                          result.damaged ? "; its old contents could not be put back" : "");
     }
 }
 
@@ -598,7 +618,12 @@ void loadKeyframesFromFileButton(int) {
     case LoadResult::Loaded:
         showAnimationSummary();
         return showStatus("Status: Keyframes loaded successfully");
-    case LoadResult::OpenFailed: return showStatus("Status: Failed to open file %s", filenameKF);
+    case LoadResult::OpenFailed:
+        return showStatus("Status: Failed to open file %s: %s", filenameKF, strerror(result.error));
+    case LoadResult::NotRegularFile: return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
+    case LoadResult::TooLarge:
+        return showStatus("Status: Failed to open file %s: over %ld MiB, too large for a keyframe file", filenameKF,
+                          MAX_KEYFRAME_FILE_BYTES / (1024 * 1024));
     case LoadResult::Invalid:
         return showStatus("Status: Invalid keyframe file %s at line %d", filenameKF, result.line);
     }

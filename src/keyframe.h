@@ -1,6 +1,8 @@
 #ifndef QUILLO_KEYFRAME_H
 #define QUILLO_KEYFRAME_H
 
+#include <cmath>
+
 #include "vector.h"
 
 // The meaning of each element of a pose. The beak, elbows and knees come after
@@ -35,6 +37,22 @@ enum {
 
 const int MAX_KEYFRAMES = 32;
 
+// The values of a keyframe, for messages: a DOF index, or KEYFRAME_TIME.
+const int KEYFRAME_TIME = NUM_DOFS;
+
+// A value's name as the user knows it: the spinner's label, with the limb.
+inline const char* keyframeValueName(int value) {
+    static const char* const names[NUM_DOFS + 1] = {
+        "translate x", "translate y", "translate z", "rotate x", "rotate y", "rotate z", "head",
+        "right shoulder pitch", "right shoulder yaw", "right shoulder roll",
+        "left shoulder pitch", "left shoulder yaw", "left shoulder roll",
+        "right hip pitch", "right hip yaw", "right hip roll",
+        "left hip pitch", "left hip yaw", "left hip roll",
+        "beak", "right elbow", "left elbow", "right knee", "left knee", "time",
+    };
+    return value >= 0 && value <= NUM_DOFS ? names[value] : "";
+}
+
 // A pose with its ID and its time on the animation's time axis (seconds).
 // The address accessors let controls bind to the fields for the whole run;
 // assignment copies the pose in place so those addresses stay valid.
@@ -65,6 +83,15 @@ public:
     int* getIDPtr() { return &id; }
     float* getTimePtr() { return &time; }
     float* getDOFPtr(int i) { return &dofs[i]; }
+
+    // The first value that is not a finite number (its time, then the DOFs
+    // in order), or -1 when every value is finite.
+    int firstNonFiniteValue() const {
+        if (!std::isfinite(time)) return KEYFRAME_TIME;
+        for (int d = 0; d < NUM_DOFS; d++)
+            if (!std::isfinite(dofs[d])) return d;
+        return -1;
+    }
 
 private:
     int id;

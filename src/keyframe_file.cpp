@@ -1,7 +1,12 @@
 #include "keyframe_file.h"
 
-#include <cstdio>
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "decimal_token.h"
@@ -66,8 +71,8 @@ public:
     bool readFloat(float* value) { return read(value, parseFiniteFloat); }
 
     LoadResult failure() const {
-        if (readError) return {LoadResult::OpenFailed, 0};
-        return {LoadResult::Invalid, badLine};
+        if (readError != 0) return {LoadResult::OpenFailed, 0, readError};
+        return {LoadResult::Invalid, badLine, 0};
     }
     // Marks the number read last as unacceptable though well-formed.
     void rejectLast() { badLine = tokens.line(); }
@@ -75,9 +80,10 @@ public:
 private:
     template <typename T>
     bool read(T* value, bool (*parse)(const char*, size_t, T*)) {
+        errno = 0;  // so that a failed read leaves its own reason
         switch (tokens.next()) {
         case TokenStream::ReadError:
-            readError = true;
+            readError = errno != 0 ? errno : EIO;
             return false;
         case TokenStream::End:
             badLine = tokens.lastLine();
@@ -93,7 +99,7 @@ private:
     }
 
     TokenStream tokens;
-    bool readError = false;
+    int readError = 0;  // the errno of a failed read
     int badLine = 0;
 };
 
@@ -111,24 +117,59 @@ LoadResult readKeyframes(FILE* file, Block* blocks, int* count) {
             if (!numbers.readFloat(&blocks[i].dofs[d])) return numbers.failure();
     }
     *count = last + 1;
-    return {LoadResult::Loaded, 0};
+    return {LoadResult::Loaded, 0, 0};
+}
+
+// The keyframe file's way of being put in place; see saveKeyframes.
+ReplaceOptions keyframeFileReplacement() {
+    ReplaceOptions options;
+    options.followLinks = true;
+    options.durable = true;
+    options.inPlaceWhenDirectoryRefuses = true;
+    return options;
 }
 
 }  // namespace
 
 SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid) {
-    const std::string text = formatKeyframes(table, maxValid);
-    switch (replaceFileContents(path, text.data(), text.size())) {
-    case ReplaceResult::Replaced: return SaveResult::Saved;
-    case ReplaceResult::CreateFailed: return SaveResult::OpenFailed;
-    case ReplaceResult::WriteFailed: return SaveResult::WriteFailed;
+    for (int i = 0; i <= maxValid; i++) {
+        const int value = table[i].firstNonFiniteValue();
+        if (value >= 0) return {SaveResult::NotFinite, 0, i, value, false};
     }
-    return SaveResult::WriteFailed;
+    const std::string text = formatKeyframes(table, maxValid);
+    const ReplaceResult replaced = replaceFileContents(path, text.data(), text.size(), keyframeFileReplacement());
+    switch (replaced.kind) {
+    case ReplaceResult::Replaced: return {SaveResult::Saved, 0, 0, 0, false};
+    case ReplaceResult::ReplacedInPlace: return {SaveResult::SavedInPlace, 0, 0, 0, false};
+    case ReplaceResult::NotRegularFile: return {SaveResult::NotRegularFile, 0, 0, 0, false};
+    case ReplaceResult::CreateFailed: return {SaveResult::OpenFailed, replaced.error, 0, 0, false};
+    case ReplaceResult::WriteFailed: break;
+    }
+    return {SaveResult::WriteFailed, replaced.error, 0, 0, replaced.damaged};
 }
 
 LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid) {
-    FILE* file = fopen(path, "rb");
-    if (!file) return {LoadResult::OpenFailed, 0};
+    // Without O_NONBLOCK, opening a FIFO waits until something opens it for
+    // writing, and the whole program with it.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {LoadResult::OpenFailed, 0, errno};
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
+        close(fd);
+        return {LoadResult::OpenFailed, 0, error};
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > MAX_KEYFRAME_FILE_BYTES) {
+        close(fd);
+        return {S_ISREG(st.st_mode) ? LoadResult::TooLarge : LoadResult::NotRegularFile, 0, 0};
+    }
+    // O_NONBLOCK stays set: reads of a regular file ignore it.
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        const int error = errno;
+        close(fd);
+        return {LoadResult::OpenFailed, 0, error};
+    }
     Block blocks[MAX_KEYFRAMES];
     int count = 0;
     const LoadResult result = readKeyframes(file, blocks, &count);

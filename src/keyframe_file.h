@@ -7,21 +7,49 @@
 // its ID, its time and its NUM_DOFS values, one number per line, each block
 // followed by an empty line.
 
-enum class SaveResult {
-    Saved,
-    OpenFailed,   // `path` is not writable or is a directory, or its temporary sibling could not be made
-    WriteFailed,  // a write or the close failed; the previous file is untouched
+// Far more than any keyframe file can hold even with generous white space (a
+// full table as the save writes it takes under 40 KiB); a larger file is
+// refused unread.
+const long MAX_KEYFRAME_FILE_BYTES = 16L * 1024 * 1024;
+
+struct SaveResult {
+    enum Kind {
+        Saved,
+        SavedInPlace,    // the directory refused a new file, so the file was written over; not atomic
+        NotFinite,       // `keyframe` holds a value that is not a finite number; nothing written
+        NotRegularFile,  // a FIFO, device or socket is at `path` (or where its link leads)
+        OpenFailed,      // no file could be made, or `path` is a directory or not writable (see `error`)
+        WriteFailed,     // writing or putting the file in place failed (see `error`)
+    };
+    Kind kind;
+    int error;     // OpenFailed, WriteFailed: the errno
+    int keyframe;  // NotFinite: the slot
+    int value;     // NotFinite: the DOF index, or KEYFRAME_TIME
+    bool damaged;  // WriteFailed in place, and the old bytes could not all be put back
 };
 
-// Writes table[0] .. table[maxValid] to `path`. The bytes go to a temporary
-// file beside `path` that is renamed over it only once everything was written,
-// so a failed save never destroys the previous file.
+// Writes table[0] .. table[maxValid] to `path`, or nothing when a value is not
+// finite (the file could not be loaded back). The bytes go to a new file
+// beside `path` (unnamed until complete where the system allows), flushed to
+// the disk and then put in place of the old one, so a failed or interrupted
+// save leaves the previous file whole. At a symbolic link, the file it leads
+// to is replaced and the link kept. A replaced file keeps its permission bits,
+// and its owner and group where the system permits. Only where the directory
+// refuses a new file is a writable file written over in place; a failure then
+// puts the old bytes back.
 SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid);
 
 struct LoadResult {
-    enum Kind { Loaded, OpenFailed /* or could not be read */, Invalid };
+    enum Kind {
+        Loaded,
+        OpenFailed,      // could not be opened or read (see `error`)
+        NotRegularFile,  // a directory, FIFO, device or socket; not read
+        TooLarge,        // over MAX_KEYFRAME_FILE_BYTES; not read
+        Invalid,
+    };
     Kind kind;
-    int line;  // for Invalid: the line of the offending token, counted from 1
+    int line;   // for Invalid: the line of the offending token, counted from 1
+    int error;  // for OpenFailed: the errno
 };
 
 // Reads `path` into table[0] .. table[N] and *maxValid = N. Numbers may be
@@ -31,6 +59,7 @@ struct LoadResult {
 // numbers beyond a float and tokens over 64 characters are refused), or a
 // count outside 0 .. MAX_KEYFRAMES - 1 leaves the table and *maxValid exactly
 // as they were. For a short file `line` is its last line (1 when empty).
+// Opening never waits: a FIFO at `path` is refused, not read.
 LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid);
 
 #endif

@@ -3,9 +3,15 @@
 
 #include <GL/freeglut.h>
 
+#include <csignal>
+
 #include "animator.h"
 
 int main(int argc, char** argv) {
+    // Under a file-size limit (ulimit -f), a write past it then fails and is
+    // reported like a full disk, instead of killing the program and the
+    // unsaved keyframes with it.
+    signal(SIGXFSZ, SIG_IGN);
     // The size is read before GLUT takes its own options off the command line.
     readWindowSize(argc, argv);
     initDS();

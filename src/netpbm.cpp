@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "replace_file.h"
+
 namespace {
 
 const int MAX_SAMPLE = 255;
@@ -39,14 +41,21 @@ size_t outputBytesPerPixel(Form form) {
     return 0;
 }
 
-// Collects bytes and hands them to the file a block at a time. The first
-// failing write is remembered; later ones are skipped.
+// Every image appears whole or not at all: it is written beside its name and
+// put in place once complete, so a reader (or a kill during a render) never
+// meets a short file, and an earlier file of that name stays intact until
+// then. A symbolic link at the name is replaced, never written through. The
+// defaults, with no flush to the disk per image: a render writes hundreds.
+const ReplaceOptions IMAGE_FILE{};
+
+// Collects bytes and hands them to the file a block at a time; the file
+// remembers the first failing write and skips later ones.
 // The block's storage is kept from one image to the next: a fresh megabyte
 // per frame costs the kernel a page fault and zeroing for each of its pages,
 // which at 640x480 took about as long as writing the file.
 class BlockWriter {
 public:
-    BlockWriter(FILE* file, size_t capacity) : file(file), capacity(capacity), block(storage(capacity)) {}
+    BlockWriter(FileReplacement& file, size_t capacity) : file(file), capacity(capacity), block(storage(capacity)) {}
 
     // Room for `n` bytes at the end of the block (n at most the capacity);
     // the caller fills what it needs and passes the count to commit().
@@ -56,10 +65,9 @@ public:
     }
     void commit(size_t n) { used += n; }
 
-    bool flush() {
-        if (used > 0 && !failed && fwrite(block, 1, used, file) != used) failed = true;
+    void flush() {
+        if (used > 0) file.write(block, used);
         used = 0;
-        return !failed;
     }
 
 private:
@@ -69,11 +77,10 @@ private:
         return kept.data();
     }
 
-    FILE* file;
+    FileReplacement& file;
     size_t capacity;
     unsigned char* block;
     size_t used = 0;
-    bool failed = false;
 };
 
 unsigned char* putSample(unsigned char* out, unsigned value) {
@@ -126,8 +133,8 @@ void warn(const char* format, const char* filename) {
 }
 
 bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, int height, Form form) {
-    FILE* file = fopen(filename, "wb");
-    if (!file) {
+    FileReplacement file(filename, IMAGE_FILE);
+    if (!file.isOpen()) {
         warn("WARNING: Can't open output file %s\n", filename);
         return false;
     }
@@ -148,11 +155,9 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
         out.commit(formatRow(form, buffer + static_cast<size_t>(r) * rowIn, columns, start) - start);
     }
 
-    const bool written = out.flush();
-    const bool closed = fclose(file) == 0;
-    if (written && closed) return true;
+    out.flush();
+    if (file.commit().kind == ReplaceResult::Replaced) return true;
 
-    remove(filename);
     warn("WARNING: Can't write output file %s\n", filename);
     return false;
 }

@@ -1,13 +1,22 @@
 #include "replace_file.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <ctime>
 
 namespace {
+
+// As many links in a row as the kernel itself follows before it gives up.
+const int MAX_LINK_HOPS = 40;
 
 mode_t currentUmask() {
     // The only portable way to read the mask is to set it; the program runs
@@ -17,34 +26,366 @@ mode_t currentUmask() {
     return mask;
 }
 
-ReplaceResult failAndRemove(const char* temporary) {
-    unlink(temporary);
-    return ReplaceResult::WriteFailed;
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool readLink(const std::string& path, std::string* target, int* error) {
+    std::string text(PATH_MAX, '\0');
+    for (;;) {
+        const ssize_t n = readlink(path.c_str(), &text[0], text.size());
+        if (n < 0) {
+            *error = errno;
+            return false;
+        }
+        if (static_cast<size_t>(n) < text.size()) {
+            text.resize(n);
+            *target = text;
+            return true;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// The file that the chain of symbolic links starting at `path` leads to: the
+// first name on it that is not a link, whether or not it exists.
+bool resolveLinks(const std::string& path, std::string* resolved, int* error) {
+    std::string current = path;
+    for (int hops = 0; hops <= MAX_LINK_HOPS; hops++) {
+        struct stat st;
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *resolved = current;
+            return true;
+        }
+        std::string target;
+        if (!readLink(current, &target, error)) return false;
+        // A relative target is relative to the directory holding the link.
+        current = !target.empty() && target[0] == '/' ? target : directoryOf(current) + "/" + target;
+    }
+    *error = ELOOP;
+    return false;
+}
+
+// "<path>.XXXXXX" with fresh letters, like the names mkstemp makes.
+std::string freshName(const std::string& path) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned long long state = 0;
+    if (state == 0) {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        state = (static_cast<unsigned long long>(now.tv_sec) * 1000000007ULL) ^ static_cast<unsigned long long>(now.tv_nsec) ^
+                (static_cast<unsigned long long>(getpid()) << 32) ^ 1;
+    }
+    std::string name = path + ".";
+    for (int i = 0; i < 6; i++) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        name += letters[state % (sizeof letters - 1)];
+    }
+    return name;
+}
+
+// An unnamed file is given a name through its /proc/self/fd entry, which
+// needs no privilege (linkat's AT_EMPTY_PATH does).
+bool canNameUnnamedFiles() {
+    static const bool available = access("/proc/self/fd", X_OK) == 0;
+    return available;
+}
+
+// Holds back the signals that end a program on request (Ctrl-C, kill, a
+// closed terminal) while an unnamed file gets its temporary name and is then
+// renamed into place, so that they cannot leave it under the temporary name.
+// A signal that arrives meanwhile takes effect right after.
+class TerminationHeldBack {
+public:
+    TerminationHeldBack() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &previous);
+    }
+    ~TerminationHeldBack() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    TerminationHeldBack(const TerminationHeldBack&) = delete;
+    TerminationHeldBack& operator=(const TerminationHeldBack&) = delete;
+
+private:
+    sigset_t previous;
+};
+
+bool writeAll(int fd, const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool writeAllAt(int fd, const char* bytes, size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, bytes, size, offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool readAllAt(int fd, char* bytes, size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = pread(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // the file shrank under us
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// After a rename, so that the directory entry reaches the disk too. The
+// file is in place by then; a failure here cannot be undone, so it is not
+// reported.
+void syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)fsync(fd);
+    close(fd);
 }
 
 }  // namespace
 
-ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t size) {
-    struct stat existing;
-    const bool exists = stat(path, &existing) == 0;
-    if (exists && (S_ISDIR(existing.st_mode) || access(path, W_OK) != 0)) return ReplaceResult::CreateFailed;
-    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
+FileReplacement::FileReplacement(const char* path, const ReplaceOptions& options) : options(options) { open(path); }
 
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return ReplaceResult::CreateFailed;
+FileReplacement::~FileReplacement() {
+    if (!finished) abandon();
+}
 
-    // Some file systems refuse permission changes; the contents matter more.
-    (void)fchmod(fd, mode);
-
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        return failAndRemove(temporary.c_str());
+void FileReplacement::open(const char* path) {
+    int error = 0;
+    if (!options.followLinks) {
+        destination = path;
+    } else if (!resolveLinks(path, &destination, &error)) {
+        fail(ReplaceResult::CreateFailed, error);
+        return;
     }
-    const bool written = size == 0 || fwrite(bytes, 1, size, file) == size;
-    const bool closed = fclose(file) == 0;
-    if (!written || !closed) return failAndRemove(temporary.c_str());
-    if (rename(temporary.c_str(), path) != 0) return failAndRemove(temporary.c_str());
-    return ReplaceResult::Replaced;
+    directory = directoryOf(destination);
+
+    struct stat st;
+    if (lstat(destination.c_str(), &st) == 0) {
+        existed = true;
+        if (S_ISDIR(st.st_mode)) {
+            fail(ReplaceResult::CreateFailed, EISDIR);
+            return;
+        }
+        if (S_ISREG(st.st_mode)) {
+            // Replacing a file one may not write would get round its permissions.
+            if (faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
+                fail(ReplaceResult::CreateFailed, errno);
+                return;
+            }
+            existingIsRegular = true;
+            owner = st.st_uid;
+            group = st.st_gid;
+            mode = st.st_mode & 07777;
+        } else if (!S_ISLNK(st.st_mode)) {
+            fail(ReplaceResult::NotRegularFile, 0);
+            return;
+        }
+    } else if (errno != ENOENT) {
+        fail(ReplaceResult::CreateFailed, errno);
+        return;
+    }
+    if (!existingIsRegular) mode = 0666 & ~currentUmask();
+
+    int createError = 0;
+    if (options.unnamedTemporary && canNameUnnamedFiles()) {
+        fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
+        if (fd >= 0) {
+            way = Way::Unnamed;
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            // EOPNOTSUPP: the file system has no unnamed files; EISDIR,
+            // EINVAL: the kernel does not know O_TMPFILE. Anything else is
+            // what a named file would meet too.
+            createError = errno;
+        }
+    }
+    if (fd < 0 && createError == 0) {
+        temporary = destination + ".XXXXXX";
+        fd = mkostemp(&temporary[0], O_CLOEXEC);
+        if (fd >= 0) {
+            way = Way::Named;
+        } else {
+            createError = errno;
+            temporary.clear();
+        }
+    }
+    if (fd < 0) {
+        const bool directoryRefuses = createError == EACCES || createError == EPERM;
+        if (directoryRefuses && options.inPlaceWhenDirectoryRefuses && existingIsRegular && openInPlace()) return;
+        fail(ReplaceResult::CreateFailed, createError);
+        return;
+    }
+    keepOwnerAndMode();
+}
+
+bool FileReplacement::openInPlace() {
+    // The regular file seen a moment ago may have been swapped for a FIFO:
+    // opening must not wait for a writer, nor follow a new link.
+    const int file = ::open(destination.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) return false;
+    struct stat st;
+    if (fstat(file, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(file);
+        return false;
+    }
+    fd = file;
+    way = Way::InPlace;
+    oldSize = st.st_size;
+    return true;
+}
+
+void FileReplacement::keepOwnerAndMode() {
+    if (existingIsRegular) {
+        // Only a privileged process may give a file away; an owner may still
+        // keep a group it belongs to. Where neither is allowed the file
+        // becomes the writer's, as any new file would.
+        if (fchown(fd, owner, group) != 0) (void)fchown(fd, static_cast<uid_t>(-1), group);
+    }
+    // After fchown, which clears the set-user-ID and set-group-ID bits.
+    // mkstemp makes its files private, and O_TMPFILE applied the umask.
+    // Some file systems refuse permission changes; the contents matter more.
+    if (existingIsRegular || way == Way::Named) (void)fchmod(fd, mode);
+}
+
+bool FileReplacement::write(const void* bytes, size_t size) {
+    // result.kind stays Replaced for as long as nothing has failed.
+    if (fd < 0 || result.kind != ReplaceResult::Replaced) return false;
+    const char* data = static_cast<const char*>(bytes);
+    if (way == Way::InPlace) return writeInPlace(data, size);
+    if (writeAll(fd, data, size)) return true;
+    fail(ReplaceResult::WriteFailed, errno);
+    return false;
+}
+
+bool FileReplacement::writeInPlace(const char* bytes, size_t size) {
+    if (position < oldSize) {
+        const size_t kept = std::min(size, static_cast<size_t>(oldSize - position));
+        const size_t start = overwritten.size();
+        overwritten.resize(start + kept);
+        if (!readAllAt(fd, &overwritten[start], kept, position)) {
+            overwritten.resize(start);
+            fail(ReplaceResult::WriteFailed, errno);
+            return false;
+        }
+    }
+    if (!writeAllAt(fd, bytes, size, position)) {
+        fail(ReplaceResult::WriteFailed, errno);
+        return false;
+    }
+    position += static_cast<off_t>(size);
+    return true;
+}
+
+ReplaceResult FileReplacement::commit() {
+    if (finished) return result;
+    if (fd >= 0 && result.kind == ReplaceResult::Replaced) putInPlace();
+    abandon();
+    return result;
+}
+
+void FileReplacement::putInPlace() {
+    if (way == Way::InPlace) {
+        if (ftruncate(fd, position) != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
+        if (options.durable && fsync(fd) != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
+        result.kind = ReplaceResult::ReplacedInPlace;
+        close(fd);
+        fd = -1;
+        return;
+    }
+
+    if (options.durable && fsync(fd) != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
+    if (way == Way::Named) {
+        const int closed = close(fd);
+        fd = -1;
+        if (closed != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
+        if (rename(temporary.c_str(), destination.c_str()) != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
+        temporary.clear();
+    } else {
+        if (!nameUnnamed()) return (void)fail(ReplaceResult::WriteFailed, errno);
+        // The file systems that have unnamed files report write errors on
+        // write() and fsync(), never on close().
+        close(fd);
+        fd = -1;
+    }
+    if (options.durable) syncDirectory(directory);
+}
+
+// Gives the unnamed file its name: the destination itself when nothing is
+// there (one step, and never a temporary name), else a fresh name that is
+// then renamed over the destination.
+bool FileReplacement::nameUnnamed() {
+    char self[32];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (!existed) {
+        if (linkat(AT_FDCWD, self, AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) return false;
+        // Something appeared there meanwhile: replace it like any other file.
+    }
+    const TerminationHeldBack held;
+    for (int attempt = 0;; attempt++) {
+        temporary = freshName(destination);
+        if (linkat(AT_FDCWD, self, AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        const int error = errno;
+        temporary.clear();
+        if (error != EEXIST || attempt == 100) {
+            errno = error;
+            return false;
+        }
+    }
+    if (rename(temporary.c_str(), destination.c_str()) != 0) return false;  // abandon() removes the temporary
+    temporary.clear();
+    return true;
+}
+
+ReplaceResult FileReplacement::fail(ReplaceResult::Kind kind, int error) {
+    result = {kind, error, false};
+    return result;
+}
+
+// Whatever commit() did not put in place goes: an unnamed file vanishes with
+// its descriptor, a named one is removed, a file written in place gets its
+// old bytes back.
+void FileReplacement::abandon() {
+    finished = true;
+    if (fd >= 0 && way == Way::InPlace) {
+        const bool restored = writeAllAt(fd, overwritten.data(), overwritten.size(), 0) && ftruncate(fd, oldSize) == 0 &&
+                              (!options.durable || fsync(fd) == 0);
+        result.damaged = !restored;
+    }
+    if (fd >= 0) close(fd);
+    fd = -1;
+    if (!temporary.empty()) unlink(temporary.c_str());
+    temporary.clear();
+}
+
+ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t size, const ReplaceOptions& options) {
+    FileReplacement file(path, options);
+    file.write(bytes, size);
+    return file.commit();
 }

@@ -1,19 +1,110 @@
 #ifndef QUILLO_REPLACE_FILE_H
 #define QUILLO_REPLACE_FILE_H
 
-#include <cstddef>
+#include <sys/types.h>
 
-enum class ReplaceResult {
-    Replaced,
-    CreateFailed,  // `path` is not writable, is a directory, or no file can be made beside it
-    WriteFailed,   // writing, closing or renaming failed; nothing was changed
+#include <cstddef>
+#include <string>
+
+// A file written beside its destination and put in place only once it is
+// complete: readers of the path see the old file or the new one whole, never
+// a part, and a failure or a kill leaves the old file as it was. The new file
+// is unnamed until it is put in place (O_TMPFILE) wherever the system offers
+// that, so an interrupted write leaves nothing behind; elsewhere it has a name
+// of the form "<path>.XXXXXX" while it is written.
+//
+// A replaced regular file keeps its permission bits, and its owner and group
+// where the system permits; a new file gets the bits creating it with fopen
+// would give. A directory, FIFO, device or socket at the path is left alone.
+
+struct ReplaceOptions {
+    // At a symbolic link: true puts the new file in place of the file the
+    // link leads to (creating it if missing) and keeps the link; false
+    // replaces the link itself, so that nothing is ever written through it.
+    bool followLinks = false;
+    // Flushes the new file to the disk before it takes the old one's place
+    // and the directory afterwards, so that after a crash the path holds one
+    // of the two whole. Costs a disk flush or two per file.
+    bool durable = false;
+    // Where the directory does not let a new file be made but the file itself
+    // may be written, writes over the file in place instead. That is not
+    // atomic: a reader or a crash meanwhile sees a mixture. A failed write
+    // puts the old bytes back.
+    bool inPlaceWhenDirectoryRefuses = false;
+    // false: a named temporary file even where an unnamed one can be had, the
+    // way taken on systems without O_TMPFILE.
+    bool unnamedTemporary = true;
 };
 
-// Gives `path` exactly `size` bytes from `bytes`. They are written to a new
-// file in the same directory, which takes the place of `path` only once it was
-// written and closed, so a failure leaves an earlier file as it was and no
-// partial file behind. A replaced file keeps its permission bits; a new one
-// gets those that creating it with fopen would give.
-ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t size);
+struct ReplaceResult {
+    enum Kind {
+        Replaced,
+        ReplacedInPlace,  // written over the file itself (inPlaceWhenDirectoryRefuses)
+        NotRegularFile,   // a FIFO, device or socket is at the path; nothing changed
+        CreateFailed,     // the new file could not be made (see `error`); nothing changed
+        WriteFailed,      // writing, flushing or putting it in place failed (see `error`); nothing changed
+    };
+    Kind kind;
+    int error;     // the errno of CreateFailed and WriteFailed, else 0
+    bool damaged;  // WriteFailed in place, and the old bytes could not all be put back
+};
+
+// One replacement under way: made by the constructor, filled by write(),
+// put in place by commit(). Abandoned without commit() it leaves no trace.
+class FileReplacement {
+public:
+    FileReplacement(const char* path, const ReplaceOptions& options);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Whether the new file was made; when not, commit() says why.
+    bool isOpen() const { return fd >= 0; }
+
+    // Appends bytes to the new file. After the first failure nothing more is
+    // written and commit() reports it.
+    bool write(const void* bytes, size_t size);
+
+    // Puts the file in place, or reports the first failure and abandons it.
+    ReplaceResult commit();
+
+private:
+    enum class Way { Unnamed, Named, InPlace };
+
+    void open(const char* path);
+    bool openInPlace();
+    void keepOwnerAndMode();
+    bool writeInPlace(const char* bytes, size_t size);
+    void putInPlace();
+    bool nameUnnamed();
+    ReplaceResult fail(ReplaceResult::Kind kind, int error);
+    void abandon();
+
+    ReplaceOptions options;
+    std::string destination;  // the path, or with followLinks the file it leads to
+    std::string directory;    // the destination's directory
+    Way way = Way::Named;
+    int fd = -1;
+    std::string temporary;  // Named: the temporary file's name
+
+    // What stood at the destination when the replacement began.
+    bool existed = false;
+    bool existingIsRegular = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+
+    // InPlace: where the next bytes go, the old size, and the old bytes that
+    // the new ones have overwritten so far, to put back after a failure.
+    off_t position = 0;
+    off_t oldSize = 0;
+    std::string overwritten;
+
+    ReplaceResult result = {ReplaceResult::Replaced, 0, false};
+    bool finished = false;
+};
+
+// The whole replacement at once: `path` gets exactly `size` bytes from `bytes`.
+ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t size, const ReplaceOptions& options);
 
 #endif

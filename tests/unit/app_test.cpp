@@ -224,7 +224,8 @@ TEST_F(App, LoadKeyframeBringsStoredValuesWithinTheControlsLimits) {
     EXPECT_EQ(joint_ui_data->getDOF(R_KNEE), 75.0f);
     EXPECT_EQ(keyframes[3].getID(), 40);
     EXPECT_EQ(keyframes[3].getDOF(R_KNEE), 90.0f);
-    EXPECT_EQ(statusText(), "Status: Keyframe 3 loaded successfully");
+    // The next Update Keyframe would store into slot 31, so the status says so.
+    EXPECT_EQ(statusText(), "Status: Keyframe 3 loaded successfully; it carries ID 31");
 }
 
 TEST_F(App, UpdateKeyframeStoresThePoseAndExtendsTheAnimation) {
@@ -258,7 +259,7 @@ TEST_F(App, UpdateKeyframeStoresThePoseAndExtendsTheAnimation) {
 
 TEST_F(App, KeyframeFileButtonsReportOnTheStatusLine) {
     loadKeyframesFromFileButton(0);
-    EXPECT_EQ(statusText(), "Status: Failed to open file keyframes.txt");
+    EXPECT_EQ(statusText(), "Status: Failed to open file keyframes.txt: No such file or directory");
 
     keyframes[1].setTime(1.0f);
     *keyframes[1].getDOFPtr(HEAD) = 12.5f;

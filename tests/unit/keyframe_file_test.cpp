@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -51,7 +52,7 @@ TEST(KeyframeFile, SaveRightAfterStartWritesTheTwentyNineLineFile) {
     Keyframe table[MAX_KEYFRAMES];
     startUp(table);
     const std::string path = dir.file("keyframes.txt");
-    ASSERT_EQ(saveKeyframes(path.c_str(), table, 0), SaveResult::Saved);
+    ASSERT_EQ(saveKeyframes(path.c_str(), table, 0).kind, SaveResult::Saved);
 
     std::string expected = "0\n\n0\n0.000000\n";
     for (int d = 0; d < NUM_DOFS; d++) expected += "0.000000\n";
@@ -73,7 +74,7 @@ TEST(KeyframeFile, SaveWritesBlocksOfTwentySevenLinesInSlotOrder) {
     *table[2].getDOFPtr(ROOT_TRANSLATE_X) = 0.1234567f;
     *table[3].getDOFPtr(HEAD) = 99.0f;  // beyond the last keyframe: not saved
     const std::string path = dir.file("keyframes.txt");
-    ASSERT_EQ(saveKeyframes(path.c_str(), table, 2), SaveResult::Saved);
+    ASSERT_EQ(saveKeyframes(path.c_str(), table, 2).kind, SaveResult::Saved);
 
     const std::vector<std::string> lines = linesOf(scratch::readFile(path));
     ASSERT_EQ(lines.size(), 83u);
@@ -101,7 +102,7 @@ TEST(KeyframeFile, LoadGivesBackTheSavedValuesRoundedToSixDecimals) {
         for (int d = 0; d < NUM_DOFS; d++) *saved[i].getDOFPtr(d) = (d - 11) * 17.123456789f / (i + 1) + 1e-7f * d;
     }
     const std::string path = dir.file("keyframes.txt");
-    ASSERT_EQ(saveKeyframes(path.c_str(), saved, 4), SaveResult::Saved);
+    ASSERT_EQ(saveKeyframes(path.c_str(), saved, 4).kind, SaveResult::Saved);
 
     Keyframe loaded[MAX_KEYFRAMES];
     fillDistinct(loaded);
@@ -199,7 +200,7 @@ std::string savedCanonical() {
     Keyframe table[MAX_KEYFRAMES];
     fillCanonical(table);
     const std::string path = dir.file("keyframes.txt");
-    EXPECT_EQ(saveKeyframes(path.c_str(), table, CANONICAL_LAST), SaveResult::Saved);
+    EXPECT_EQ(saveKeyframes(path.c_str(), table, CANONICAL_LAST).kind, SaveResult::Saved);
     return scratch::readFile(path);
 }
 
@@ -294,15 +295,28 @@ TEST(KeyframeFile, FilesThatCannotBeOpenedChangeNothing) {
 
     const std::string missing = dir.file("keyframes.txt");
     const std::string inMissingDirectory = dir.file("missing/keyframes.txt");
-    for (const std::string& path : {missing, inMissingDirectory, dir.path()}) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(loadKeyframes(path.c_str(), table, &maxValid).kind, LoadResult::OpenFailed);
+    const struct {
+        std::string path;
+        LoadResult::Kind load;
+        int error;
+    } cases[] = {
+        {missing, LoadResult::OpenFailed, ENOENT},
+        {inMissingDirectory, LoadResult::OpenFailed, ENOENT},
+        {dir.path(), LoadResult::NotRegularFile, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const LoadResult result = loadKeyframes(c.path.c_str(), table, &maxValid);
+        EXPECT_EQ(result.kind, c.load);
+        EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(maxValid, 3);
         EXPECT_EQ(contents(table), before);
     }
-    for (const std::string& path : {inMissingDirectory, dir.path()}) {
+    for (const auto& [path, error] : {std::pair{inMissingDirectory, ENOENT}, std::pair{dir.path(), EISDIR}}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(saveKeyframes(path.c_str(), table, 3), SaveResult::OpenFailed);
+        const SaveResult result = saveKeyframes(path.c_str(), table, 3);
+        EXPECT_EQ(result.kind, SaveResult::OpenFailed);
+        EXPECT_EQ(result.error, error);
     }
     EXPECT_TRUE(dir.entries().empty());
 }
@@ -320,7 +334,7 @@ TEST(KeyframeFile, AFailingSaveKeepsTheOldFileByteForByte) {
         const scratch::ChildResult child = scratch::runInChild(100, [&] {
             Keyframe table[MAX_KEYFRAMES];
             fillDistinct(table);
-            return int(saveKeyframes(path.c_str(), table, maxValid));
+            return int(saveKeyframes(path.c_str(), table, maxValid).kind);
         });
         EXPECT_EQ(child.exitCode, int(SaveResult::WriteFailed));
         EXPECT_EQ(scratch::readFile(path), old);
@@ -335,11 +349,11 @@ TEST(KeyframeFile, SavedFilesGetTheModeOfTheFileTheyReplaceOrOfAPlainCreate) {
     const mode_t mask = umask(022);
 
     const std::string fresh = dir.file("fresh.txt");
-    ASSERT_EQ(saveKeyframes(fresh.c_str(), table, 0), SaveResult::Saved);
+    ASSERT_EQ(saveKeyframes(fresh.c_str(), table, 0).kind, SaveResult::Saved);
     const std::string replacedFile = dir.file("replaced.txt");
     scratch::writeFile(replacedFile, "old");
     ASSERT_EQ(chmod(replacedFile.c_str(), 0640), 0);
-    ASSERT_EQ(saveKeyframes(replacedFile.c_str(), table, 0), SaveResult::Saved);
+    ASSERT_EQ(saveKeyframes(replacedFile.c_str(), table, 0).kind, SaveResult::Saved);
     umask(mask);
 
     struct stat st;
