@@ -3,6 +3,7 @@
 // when GLUT is not initialised), so no X server is needed.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +11,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -279,6 +283,54 @@ TEST_F(App, KeyframeFileButtonsReportOnTheStatusLine) {
     loadKeyframesFromFileButton(0);
     EXPECT_EQ(statusText(), "Status: Invalid keyframe file keyframes.txt at line 5");
     EXPECT_EQ(maxValidKeyframe, 1);
+}
+
+// A render of keyframes near the float limit can leave such a pose in the
+// joint record; stored, it could be neither played nor saved.
+TEST_F(App, UpdateAndSaveRefuseValuesThatAreNotFiniteNamingTheKeyframeAndTheValue) {
+    std::ofstream("keyframes.txt") << "old";
+    joint_ui_data->setID(4);
+    *joint_ui_data->getDOFPtr(R_KNEE) = std::numeric_limits<float>::quiet_NaN();
+    updateKeyframeButton(0);
+    EXPECT_EQ(statusText(), "Status: Keyframe 4 not updated: right knee is not a finite number");
+    EXPECT_EQ(keyframes[4].getDOF(R_KNEE), 0.0f);
+    EXPECT_EQ(maxValidKeyframe, 0);
+
+    maxValidKeyframe = 2;
+    keyframes[2].setTime(-std::numeric_limits<float>::infinity());
+    saveKeyframesToFileButton(0);
+    EXPECT_EQ(statusText(), "Status: Keyframes not saved: time of keyframe 2 is not a finite number");
+    std::ifstream in("keyframes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+}
+
+TEST_F(App, FileFailuresSayWhy) {
+    const struct {
+        const char* name;
+        void (*prepare)();
+        void (*button)(int);
+        const char* status;
+    } cases[] = {
+        {"load a directory", [] { EXPECT_EQ(mkdir("keyframes.txt", 0755), 0); }, loadKeyframesFromFileButton,
+         "Status: Failed to open file keyframes.txt: not a regular file"},
+        {"save over a directory", [] { EXPECT_EQ(mkdir("keyframes.txt", 0755), 0); }, saveKeyframesToFileButton,
+         "Status: Failed to open file keyframes.txt: Is a directory"},
+        {"save into a missing directory", [] { EXPECT_EQ(symlink("missing/keyframes.txt", "keyframes.txt"), 0); },
+         saveKeyframesToFileButton, "Status: Failed to open file keyframes.txt: No such file or directory"},
+        {"load a file over 16 MiB", [] {
+             std::ofstream("keyframes.txt") << "0\n";
+             EXPECT_EQ(truncate("keyframes.txt", 16 * 1024 * 1024 + 1), 0);
+         },
+         loadKeyframesFromFileButton,
+         "Status: Failed to open file keyframes.txt: over 16 MiB, too large for a keyframe file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("keyframes.txt");
+        c.prepare();
+        c.button(0);
+        EXPECT_EQ(statusText(), c.status);
+    }
 }
 
 TEST_F(App, StartStopTogglesPlaybackAndItsIdleCallback) {

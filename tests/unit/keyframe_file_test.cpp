@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -319,6 +320,83 @@ TEST(KeyframeFile, FilesThatCannotBeOpenedChangeNothing) {
         EXPECT_EQ(result.error, error);
     }
     EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(KeyframeFile, LoadRefusesWhatIsNotARegularFileWithoutWaitingAndFilesOverTheLimit) {
+    scratch::Directory dir;
+    const std::string fifo = dir.file("fifo"), linkToFifo = dir.file("link"), atLimit = dir.file("at-limit"),
+                      overLimit = dir.file("over-limit");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("fifo", linkToFifo.c_str()), 0);
+    // The same keyframes either way; only the size differs.
+    const std::string text = savedCanonical();
+    scratch::writeFile(atLimit, text + std::string(MAX_KEYFRAME_FILE_BYTES - text.size(), ' '));
+    scratch::writeFile(overLimit, text + std::string(MAX_KEYFRAME_FILE_BYTES - text.size() + 1, ' '));
+
+    const struct {
+        std::string path;
+        LoadResult::Kind kind;
+    } cases[] = {
+        {fifo, LoadResult::NotRegularFile},
+        {linkToFifo, LoadResult::NotRegularFile},
+        {overLimit, LoadResult::TooLarge},
+        {atLimit, LoadResult::Loaded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // In a child with an alarm clock: opening a FIFO for reading
+        // would otherwise wait for a writer that never comes.
+        const scratch::ChildResult child = scratch::runInChild(0, [&] {
+            alarm(10);
+            Keyframe table[MAX_KEYFRAMES];
+            int maxValid = 0;
+            return int(loadKeyframes(c.path.c_str(), table, &maxValid).kind);
+        });
+        EXPECT_EQ(child.exitCode, int(c.kind)) << "-1: the load waited until the alarm";
+    }
+}
+
+TEST(KeyframeFile, SaveRefusesValuesThatAreNotFiniteAndKeepsTheOldFile) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        int slot;
+        int value;  // a DOF or KEYFRAME_TIME
+        float bad;
+        int maxValid;
+        SaveResult::Kind kind;
+    } cases[] = {
+        {"NaN DOF", 2, ROOT_ROTATE_Z, nan, 3, SaveResult::NotFinite},
+        {"infinite time", 1, KEYFRAME_TIME, inf, 3, SaveResult::NotFinite},
+        {"negative infinity in the last DOF of the last slot", 3, L_KNEE, -inf, 3, SaveResult::NotFinite},
+        {"beyond the last keyframe, so not saved", 4, HEAD, nan, 3, SaveResult::Saved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch::Directory dir;
+        const std::string path = dir.file("keyframes.txt");
+        scratch::writeFile(path, "old");
+        Keyframe table[MAX_KEYFRAMES];
+        fillDistinct(table);
+        *table[0].getDOFPtr(BEAK) = std::numeric_limits<float>::max();  // extreme but finite
+        if (c.value == KEYFRAME_TIME)
+            table[c.slot].setTime(c.bad);
+        else
+            *table[c.slot].getDOFPtr(c.value) = c.bad;
+
+        const SaveResult result = saveKeyframes(path.c_str(), table, c.maxValid);
+        EXPECT_EQ(result.kind, c.kind);
+        if (c.kind == SaveResult::NotFinite) {
+            EXPECT_EQ(result.keyframe, c.slot);
+            EXPECT_EQ(result.value, c.value);
+            EXPECT_EQ(scratch::readFile(path), "old");
+        } else {
+            Keyframe loaded[MAX_KEYFRAMES];
+            int maxValid = 0;
+            EXPECT_EQ(loadKeyframes(path.c_str(), loaded, &maxValid).kind, LoadResult::Loaded);
+        }
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"keyframes.txt"});
+    }
 }
 
 TEST(KeyframeFile, AFailingSaveKeepsTheOldFileByteForByte) {

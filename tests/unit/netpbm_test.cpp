@@ -195,4 +195,27 @@ TEST(Netpbm, FailuresWarnOnStandardOutputAndLeaveNoFile) {
     }
 }
 
+// A frame's name may hold a link planted there or a complete frame of an
+// earlier render: the link is replaced, never written through, and a frame
+// that fails leaves the earlier one whole.
+TEST(Netpbm, AnImageReplacesALinkAtItsNameAndAFailedOneLeavesTheEarlierFile) {
+    const Image small = {true, true, 2, 1, {255, 0, 0, 7, 0, 0, 255, 7}};
+    scratch::Directory dir;
+    const std::string path = dir.file("frame000.ppm"), victim = dir.file("victim.txt");
+    scratch::writeFile(victim, "not an image");
+    ASSERT_EQ(symlink("victim.txt", path.c_str()), 0);
+
+    ASSERT_TRUE(small.write(path));
+    EXPECT_EQ(scratch::readLink(path), "") << "the link is still there";
+    EXPECT_EQ(scratch::readFile(path), referenceFile(small));
+    EXPECT_EQ(scratch::readFile(victim), "not an image");
+
+    const scratch::ChildResult child =
+        scratch::runInChild(1000, [&] { return patterned(true, true).write(path) ? 1 : 0; });
+    EXPECT_EQ(child.exitCode, 0) << "the writer reported success";
+    EXPECT_EQ(child.output, "WARNING: Can't write output file " + path + "\n");
+    EXPECT_EQ(scratch::readFile(path), referenceFile(small));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"frame000.ppm", "victim.txt"}));
+}
+
 }  // namespace

@@ -3,11 +3,14 @@
 
 // File helpers shared by the tests of the file writers: a temporary directory
 // per test, whole-file reads, and running a piece of code in a child process
-// whose files cannot grow past a limit, so that writes fail for real.
+// whose files cannot grow past a limit, so that writes fail for real, or as
+// an unprivileged user, so that permissions apply.
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +60,29 @@ inline std::string readFile(const std::string& path) {
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string readLink(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::read_symlink(path, error).string();
+}
+
+inline ino_t inodeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Root passes every permission check; code that must meet them runs as this
+// user in a child (see becomeUnprivileged).
+const uid_t UNPRIVILEGED = 65534;
+
+inline bool runningAsRoot() { return geteuid() == 0; }
+
+// For a child: as root, becomes UNPRIVILEGED (user and group); otherwise
+// stays as it is, already subject to permissions. False when that failed.
+inline bool becomeUnprivileged() {
+    if (!runningAsRoot()) return true;
+    return setgroups(0, nullptr) == 0 && setgid(UNPRIVILEGED) == 0 && setuid(UNPRIVILEGED) == 0;
 }
 
 struct ChildResult {
