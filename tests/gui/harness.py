@@ -30,6 +30,7 @@ import contextlib
 import ctypes
 import os
 import re
+import resource
 import select
 import shutil
 import signal
@@ -106,6 +107,24 @@ def _die_with_parent():
     # Runs in the child between fork and exec.
     if _libc is not None:
         _libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def _child_setup(user=None, file_size_limit=None):
+    """What a launched program's child runs before exec: an optional limit
+    on the size of the files it writes, an optional user (and group) to run
+    as, and the parent-death signal, set last because a change of user
+    clears it."""
+
+    def setup():
+        if file_size_limit is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+        if user is not None:
+            os.setgroups([])
+            os.setgid(user)
+            os.setuid(user)
+        _die_with_parent()
+
+    return setup
 
 
 def _load_libc():
@@ -427,15 +446,21 @@ class XServer:
 
     # -- programs ----------------------------------------------------------
 
-    def launch(self, args=(), argv0=None, cwd=None, executable=None):
+    def launch(self, args=(), argv0=None, cwd=None, executable=None, user=None, file_size_limit=None):
         """Starts the program (`quillo` unless `executable` is given) under this server.
 
         `args` are the command-line arguments after the program's name;
         `argv0` replaces the name the program sees as its first word.
         `cwd` defaults to a fresh empty directory. QUILLO_CONTROL_MAP names
-        a new file in a temporary directory. Returns an App.
+        a new file in a temporary directory. `user` (a uid; needs root) runs
+        the program as that user and group, with its own directory (the
+        control map's) handed to it; the cwd stays as it is. With
+        `file_size_limit` the program may write no file larger than that
+        many bytes (RLIMIT_FSIZE); SIGXFSZ has its default action, as in a
+        shell. Returns an App.
         """
-        app = App(self, list(args), argv0=argv0, cwd=cwd, executable=executable or program_path())
+        app = App(self, list(args), argv0=argv0, cwd=cwd, executable=executable or program_path(),
+                  user=user, file_size_limit=file_size_limit)
         self.apps.append(app)
         return app
 
@@ -569,11 +594,16 @@ def module_server(screen="1600x1200x24"):
 class App:
     """A program started under an XServer, with its output captured to files."""
 
-    def __init__(self, server, args, argv0, cwd, executable):
+    def __init__(self, server, args, argv0, cwd, executable, user=None, file_size_limit=None):
         self.server = server
         self.dir = tempfile.mkdtemp(prefix="app-", dir=server.tmpdir)
         self.cwd = cwd or os.path.join(self.dir, "cwd")
         os.makedirs(self.cwd, exist_ok=True)
+        if user is not None:
+            # The program reaches its directory through the server's, and
+            # writes the control map there.
+            os.chmod(server.tmpdir, 0o711)
+            os.chown(self.dir, user, user)
         self.argv = [argv0 if argv0 is not None else executable] + list(args)
         self.title = self.argv[0]
         self.control_map_path = os.path.join(self.dir, "controls.tsv")
@@ -583,7 +613,7 @@ class App:
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.proc = subprocess.Popen(self.argv, executable=executable, cwd=self.cwd, env=child_env,
                                          stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                         preexec_fn=_die_with_parent)
+                                         preexec_fn=_child_setup(user, file_size_limit))
         self.pid = self.proc.pid
         self.seen_windows = set()
 

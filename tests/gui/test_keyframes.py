@@ -115,7 +115,7 @@ class KeyframeStorageTest(unittest.TestCase):
             ("not a number", with_line(30, "abc"), "Status: Invalid keyframe file keyframes.txt at line 30"),
             ("nan", with_line(6, "nan"), "Status: Invalid keyframe file keyframes.txt at line 6"),
             ("count 32", with_line(1, "32"), "Status: Invalid keyframe file keyframes.txt at line 1"),
-            ("missing", None, "Status: Failed to open file keyframes.txt"),
+            ("missing", None, "Status: Failed to open file keyframes.txt: No such file or directory"),
         ]
         for name, text, message in cases:
             with self.subTest(name):
