@@ -9,22 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace {
 
 // As many links in a row as the kernel itself follows before it gives up.
 const int MAX_LINK_HOPS = 40;
-
-mode_t currentUmask() {
-    // The only portable way to read the mask is to set it; the program runs
-    // on one thread, so putting it straight back is safe.
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
 
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -69,15 +61,16 @@ bool resolveLinks(const std::string& path, std::string* resolved, int* error) {
     return false;
 }
 
-// "<path>.XXXXXX" with fresh letters, like the names mkstemp makes.
+// "<path>.XXXXXX" with fresh letters, like the names mkstemp makes. Each
+// thread draws its own, so that writers on several threads need no lock.
 std::string freshName(const std::string& path) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static unsigned long long state = 0;
+    thread_local unsigned long long state = 0;
     if (state == 0) {
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
-        state = (static_cast<unsigned long long>(now.tv_sec) * 1000000007ULL) ^ static_cast<unsigned long long>(now.tv_nsec) ^
-                (static_cast<unsigned long long>(getpid()) << 32) ^ 1;
+        state = static_cast<unsigned long long>(now.tv_sec) * 1000000007ULL ^ static_cast<unsigned long long>(now.tv_nsec) ^
+                static_cast<unsigned long long>(getpid()) << 32 ^ reinterpret_cast<uintptr_t>(&state) ^ 1;
     }
     std::string name = path + ".";
     for (int i = 0; i < 6; i++) {
@@ -87,6 +80,21 @@ std::string freshName(const std::string& path) {
         name += letters[state % (sizeof letters - 1)];
     }
     return name;
+}
+
+// Tries fresh names until one is free. A name that appeared meanwhile is
+// another's; a hundred taken in a row means something else is wrong.
+template <typename MakeAt>
+bool atFreshName(const std::string& path, std::string* name, MakeAt makeAt) {
+    for (int attempt = 0; attempt < 100; attempt++) {
+        *name = freshName(path);
+        if (makeAt(name->c_str())) return true;
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    name->clear();
+    errno = error;
+    return false;
 }
 
 // An unnamed file is given a name through its /proc/self/fd entry, which
@@ -211,11 +219,12 @@ void FileReplacement::open(const char* path) {
         fail(ReplaceResult::CreateFailed, errno);
         return;
     }
-    if (!existingIsRegular) mode = 0666 & ~currentUmask();
 
+    // Created with the bits fopen asks for, so that the umask applies.
+    const mode_t creationMode = 0666;
     int createError = 0;
     if (options.unnamedTemporary && canNameUnnamedFiles()) {
-        fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode & 0777);
+        fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creationMode);
         if (fd >= 0) {
             way = Way::Unnamed;
         } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -226,14 +235,14 @@ void FileReplacement::open(const char* path) {
         }
     }
     if (fd < 0 && createError == 0) {
-        temporary = destination + ".XXXXXX";
-        fd = mkostemp(&temporary[0], O_CLOEXEC);
-        if (fd >= 0) {
+        const bool made = atFreshName(destination, &temporary, [&](const char* name) {
+            fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creationMode);
+            return fd >= 0;
+        });
+        if (made)
             way = Way::Named;
-        } else {
+        else
             createError = errno;
-            temporary.clear();
-        }
     }
     if (fd < 0) {
         const bool directoryRefuses = createError == EACCES || createError == EPERM;
@@ -261,16 +270,14 @@ bool FileReplacement::openInPlace() {
 }
 
 void FileReplacement::keepOwnerAndMode() {
-    if (existingIsRegular) {
-        // Only a privileged process may give a file away; an owner may still
-        // keep a group it belongs to. Where neither is allowed the file
-        // becomes the writer's, as any new file would.
-        if (fchown(fd, owner, group) != 0) (void)fchown(fd, static_cast<uid_t>(-1), group);
-    }
-    // After fchown, which clears the set-user-ID and set-group-ID bits.
-    // mkstemp makes its files private, and O_TMPFILE applied the umask.
-    // Some file systems refuse permission changes; the contents matter more.
-    if (existingIsRegular || way == Way::Named) (void)fchmod(fd, mode);
+    if (!existingIsRegular) return;
+    // Only a privileged process may give a file away; an owner may still
+    // keep a group it belongs to. Where neither is allowed the file becomes
+    // the writer's, as any new file would.
+    if (fchown(fd, owner, group) != 0) (void)fchown(fd, static_cast<uid_t>(-1), group);
+    // After fchown, which clears the set-user-ID and set-group-ID bits. Some
+    // file systems refuse permission changes; the contents matter more.
+    (void)fchmod(fd, mode);
 }
 
 bool FileReplacement::write(const void* bytes, size_t size) {
@@ -348,16 +355,10 @@ bool FileReplacement::nameUnnamed() {
         // Something appeared there meanwhile: replace it like any other file.
     }
     const TerminationHeldBack held;
-    for (int attempt = 0;; attempt++) {
-        temporary = freshName(destination);
-        if (linkat(AT_FDCWD, self, AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-        const int error = errno;
-        temporary.clear();
-        if (error != EEXIST || attempt == 100) {
-            errno = error;
-            return false;
-        }
-    }
+    const bool linked = atFreshName(destination, &temporary, [&](const char* name) {
+        return linkat(AT_FDCWD, self, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+    });
+    if (!linked) return false;
     if (rename(temporary.c_str(), destination.c_str()) != 0) return false;  // abandon() removes the temporary
     temporary.clear();
     return true;

@@ -87,7 +87,8 @@ private:
     int fd = -1;
     std::string temporary;  // Named: the temporary file's name
 
-    // What stood at the destination when the replacement began.
+    // What stood at the destination when the replacement began; for a
+    // regular file, what the new one keeps of it.
     bool existed = false;
     bool existingIsRegular = false;
     uid_t owner = 0;
