@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "figure.h"
 #include "glui.h"
 #include "interpolation.h"
 #include "keyframe_file.h"
@@ -34,6 +35,7 @@ Timer* frameRateTimer = nullptr;
 int animate_mode = 0;
 
 int renderStyle = 0;
+int showFigure = 0;
 
 double camXPos = 0.0;
 double camYPos = 0.0;
@@ -334,8 +336,12 @@ void display() {
                  joint_ui_data->getDOF(ROOT_TRANSLATE_Z));
     glRotatef(30, 0, 1, 0);
     glRotatef(30, 1, 0, 0);
-    glColor3f(1, 1, 1);
-    drawCube();
+    if (showFigure) {
+        drawFigure(joint_ui_data->getDOFVector(), renderStyle);
+    } else {
+        glColor3f(1, 1, 1);
+        drawCube();
+    }
     glPopMatrix();
 
     glFlush();
@@ -347,6 +353,9 @@ void display() {
 
     glutSwapBuffers();
 }
+
+// The cube is drawn without a depth test, and so is the figure's wireframe.
+bool sceneTestsDepth() { return showFigure && figureTestsDepth(renderStyle); }
 
 void drawCube() {
     glBegin(GL_QUADS);

@@ -24,6 +24,7 @@ extern Timer* animationTimer;
 extern Timer* frameRateTimer;
 extern int animate_mode;
 extern int renderStyle;
+extern int showFigure;  // 0: the view shows the cube, otherwise the figure in renderStyle
 extern double camXPos, camYPos, camZPos;
 extern int lastX;
 extern bool updateCamZPos;
@@ -55,6 +56,7 @@ void motion(int x, int y);
 void keyboard(unsigned char key, int x, int y);
 void special(int key, int x, int y);
 void drawCube();
+bool sceneTestsDepth();  // whether this frame's picture uses the depth buffer
 
 // Animation.
 Vector getInterpolatedJointDOFS(float time);

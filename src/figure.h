@@ -1,0 +1,23 @@
+#ifndef QUILLO_FIGURE_H
+#define QUILLO_FIGURE_H
+
+// The articulated figure, drawn with the fixed-function pipeline. Where each
+// part lies for a pose is figure_pose's business; this is how it looks.
+
+#include "vector.h"
+
+// The render styles, numbered as the "Render Style" radio group numbers them.
+enum { RENDER_WIREFRAME = 0, RENDER_SOLID = 1, RENDER_SOLID_OUTLINED = 2 };
+
+// Draws the figure in a pose of NUM_DOFS values, with the torso's centre at
+// the origin of the current model-view frame; the pose's root translation is
+// the caller's to apply, its root rotation is applied here. The light is fixed
+// to the eye, so the projection matrix must hold the projection alone. Any
+// style other than Solid or Solid w/ outlines draws a wireframe. Every piece
+// of GL state it changes is as it was when it returns.
+void drawFigure(const Vector& pose, int style);
+
+// Whether that style tests depth, and so needs a cleared depth buffer.
+bool figureTestsDepth(int style);
+
+#endif
