@@ -23,9 +23,10 @@
 
 namespace {
 
-const int ROUNDS = 15;
-const int REDRAWS = 120;     // per scene and round
-const float EXPORT_SECONDS = 2.0f;  // 49 frames per scene and round
+// Many short rounds: the load of a shared machine changes less within one.
+const int ROUNDS = 41;
+const int REDRAWS = 30;                  // per scene and round
+const float ANIMATION_SECONDS = 0.25f;  // 7 exported frames per scene and round
 
 struct Scene {
     const char* name;
@@ -108,7 +109,7 @@ void measure(Scene& s) {
     double cpu = processSeconds();
     Timer clock;
     for (int k = 0; k < REDRAWS; k++) {
-        joint_ui_data->setDOFVector(getInterpolatedJointDOFS(EXPORT_SECONDS * (float)k / REDRAWS));
+        joint_ui_data->setDOFVector(getInterpolatedJointDOFS(ANIMATION_SECONDS * (float)k / REDRAWS));
         display();
     }
     glFinish();
@@ -169,8 +170,8 @@ int main(int argc, char** argv) {
     } keys[] = {
         {0.0f, {{ROOT_TRANSLATE_X, -1}, {R_SHOULDER_PITCH, 40}, {L_SHOULDER_PITCH, -40}, {R_HIP_PITCH, -30},
                 {L_HIP_PITCH, 30}, {L_KNEE, 50}, {R_ELBOW, 60}}},
-        {1.0f, {{ROOT_TRANSLATE_X, 0}, {HEAD, 40}, {BEAK, 1}, {R_SHOULDER_ROLL, 30}, {L_SHOULDER_ROLL, 30}}},
-        {EXPORT_SECONDS, {{ROOT_TRANSLATE_X, 1}, {R_SHOULDER_PITCH, -40}, {L_SHOULDER_PITCH, 40},
+        {ANIMATION_SECONDS / 2, {{ROOT_TRANSLATE_X, 0}, {HEAD, 40}, {BEAK, 1}, {R_SHOULDER_ROLL, 30}, {L_SHOULDER_ROLL, 30}}},
+        {ANIMATION_SECONDS, {{ROOT_TRANSLATE_X, 1}, {R_SHOULDER_PITCH, -40}, {L_SHOULDER_PITCH, 40},
                           {R_HIP_PITCH, 30}, {L_HIP_PITCH, -30}, {R_KNEE, 50}, {L_ELBOW, 60}}},
     };
     for (int i = 0; i < 3; i++) {

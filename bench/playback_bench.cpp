@@ -10,8 +10,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "animator.h"
+#include "figure.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ void finish(int) {
     const double seconds = wall->elapsed();
     const double cpu = processSeconds() - cpuStart;
     animateButton(0);
-    printf("playback %dx%d over %.1f s\n", Win[0], Win[1], seconds);
+    printf("playback %dx%d over %.1f s, %s\n", Win[0], Win[1], seconds, showFigure ? "figure" : "cube");
     printf("  redraws per second     %8.2f  (target >= 59)\n", redraws / seconds);
     printf("  playback clock drift   %8.3f %% (target <= 0.5 %%)\n",
            100.0 * (lastPlayback - lastWall) / lastWall);
@@ -59,6 +62,8 @@ void start(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool figure = argc > 1 && strcmp(argv[1], "--figure") == 0;
+    if (figure) argv[1] = argv[0], argc--, argv++;
     if (argc > 1) spanSeconds = atof(argv[1]);
     char* sizeArgs[] = {argv[0], argc > 3 ? argv[2] : (char*)"640", argc > 3 ? argv[3] : (char*)"480"};
     readWindowSize(3, sizeArgs);
@@ -72,6 +77,16 @@ int main(int argc, char** argv) {
     keyframes[1].setTime(1000.0f);
     *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
     maxValidKeyframe = 1;
+    if (figure) {
+        showFigure = 1;
+        renderStyle = RENDER_SOLID_OUTLINED;
+        // Mid-stride, every limb away from rest.
+        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40}, {L_SHOULDER_PITCH, -40}, {R_ELBOW, 60},
+                                                {L_ELBOW, 20},          {R_HIP_PITCH, -30},      {L_HIP_PITCH, 30},
+                                                {R_KNEE, 45},           {L_KNEE, 10},            {HEAD, 20}};
+        for (int i = 0; i < 2; i++)
+            for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
+    }
 
     glutSetWindow(windowID);
     glutDisplayFunc(countingDisplay);
