@@ -3,9 +3,9 @@
 // frame (draw, read-back, file write and swap, as Render Frames To File does),
 // for the cube and for the figure in each render style. The scenes take turns
 // in rounds, and each ratio to the cube is the median of the ratios within a
-// round, so that a machine whose load changes weighs on all alike. Needs an X display
-// (bench/run-all starts an Xvfb). Frame files go to a temporary directory
-// that is removed afterwards.
+// round, so that a machine whose load changes weighs on all alike. Needs an X
+// display (bench/run-all starts an Xvfb). Frame files go to a temporary
+// directory that is removed afterwards.
 //
 //   figure_bench [width height]
 
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "figure.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ void checkPicture(const Scene& s) {
     }
     if (c.orange < 50) fail("a figure frame shows no orange beak and feet");
     if (c.white > 0) fail("a figure frame shows the white cube");
-    if ((s.style == 2) != (c.dark > 200)) fail("black outlines where there should be none, or none where there should be");
+    if ((s.style == RENDER_SOLID_OUTLINED) != (c.dark > 200))
+        fail("black outlines where there should be none, or none where there should be");
 }
 
 void measure(Scene& s) {
@@ -128,10 +130,10 @@ void run(int) {
     // As for a button of the control windows: the view is the current window.
     glutSetWindow(windowID);
 
-    Scene scenes[] = {{"cube", 0, 0, {}, {}, {}},
-                      {"figure, Wireframe", 1, 0, {}, {}, {}},
-                      {"figure, Solid", 1, 1, {}, {}, {}},
-                      {"figure, Solid w/ outlines", 1, 2, {}, {}, {}}};
+    Scene scenes[] = {{"cube", 0, RENDER_WIREFRAME, {}, {}, {}},
+                      {"figure, Wireframe", 1, RENDER_WIREFRAME, {}, {}, {}},
+                      {"figure, Solid", 1, RENDER_SOLID, {}, {}, {}},
+                      {"figure, Solid w/ outlines", 1, RENDER_SOLID_OUTLINED, {}, {}, {}}};
     for (Scene& s : scenes) measure(s);  // warm-up: the driver compiles its state on first use
     for (Scene& s : scenes) s.redraw.clear(), s.exported.clear(), s.cpu.clear();
     // Each round starts with another scene, so none always follows the others' file writes.
@@ -170,7 +172,8 @@ int main(int argc, char** argv) {
     } keys[] = {
         {0.0f, {{ROOT_TRANSLATE_X, -1}, {R_SHOULDER_PITCH, 40}, {L_SHOULDER_PITCH, -40}, {R_HIP_PITCH, -30},
                 {L_HIP_PITCH, 30}, {L_KNEE, 50}, {R_ELBOW, 60}}},
-        {ANIMATION_SECONDS / 2, {{ROOT_TRANSLATE_X, 0}, {HEAD, 40}, {BEAK, 1}, {R_SHOULDER_ROLL, 30}, {L_SHOULDER_ROLL, 30}}},
+        {ANIMATION_SECONDS / 2,
+         {{ROOT_TRANSLATE_X, 0}, {HEAD, 40}, {BEAK, 1}, {R_SHOULDER_ROLL, 30}, {L_SHOULDER_ROLL, 30}}},
         {ANIMATION_SECONDS, {{ROOT_TRANSLATE_X, 1}, {R_SHOULDER_PITCH, -40}, {L_SHOULDER_PITCH, 40},
                           {R_HIP_PITCH, 30}, {L_HIP_PITCH, -30}, {R_KNEE, 50}, {L_ELBOW, 60}}},
     };

@@ -44,7 +44,8 @@ FigurePalette makePalette() {
     }
     for (int p : {PART_R_UPPER_ARM, PART_L_UPPER_ARM, PART_R_THIGH, PART_L_THIGH})
         setColour(palette.face[p], UPPER_LIMB_COLOUR);
-    for (int p : {PART_R_FOREARM, PART_L_FOREARM, PART_R_SHIN, PART_L_SHIN}) setColour(palette.face[p], LOWER_LIMB_COLOUR);
+    for (int p : {PART_R_FOREARM, PART_L_FOREARM, PART_R_SHIN, PART_L_SHIN})
+        setColour(palette.face[p], LOWER_LIMB_COLOUR);
     for (int p : {PART_UPPER_BEAK, PART_LOWER_BEAK, PART_R_FOOT, PART_L_FOOT}) {
         setColour(palette.face[p], ACCENT_COLOUR);
         setColour(palette.edge[p], WIREFRAME_ACCENT_COLOUR);

@@ -97,7 +97,8 @@ Point3 Placement::applyToDirection(const Point3& d) const {
 FigureBox figurePartBox(FigurePart part) {
     const FigureSizes& s = SIZES;
     switch (part) {
-    case PART_TORSO: return {{-s.torso.x / 2, -s.torso.y / 2, -s.torso.z / 2}, {s.torso.x / 2, s.torso.y / 2, s.torso.z / 2}};
+    case PART_TORSO:
+        return {{-s.torso.x / 2, -s.torso.y / 2, -s.torso.z / 2}, {s.torso.x / 2, s.torso.y / 2, s.torso.z / 2}};
     case PART_HEAD: return {{-s.head.x / 2, 0.0f, -s.head.z / 2}, {s.head.x / 2, s.head.y, s.head.z / 2}};
     // The two halves of the beak meet at the hinge, the upper above it.
     case PART_UPPER_BEAK: return {{-s.beak.x / 2, 0.0f, 0.0f}, {s.beak.x / 2, s.beak.y, s.beak.z}};

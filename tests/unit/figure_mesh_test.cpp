@@ -50,7 +50,8 @@ TEST(FigureMesh, BoxFacesRunCounterClockwiseAroundTheirOutwardNormals) {
         const Point3 n = at(BOX_FACE_NORMALS[f]);
         for (int k = 0; k < 4; k++) {
             EXPECT_EQ(dot(at(v[k]), n), 1.0f) << "corner off the face's side of the box";
-            const Point3 turn = cross(minus(at(v[(k + 1) % 4]), at(v[k])), minus(at(v[(k + 2) % 4]), at(v[(k + 1) % 4])));
+            const Point3 a = at(v[k]), b = at(v[(k + 1) % 4]), c = at(v[(k + 2) % 4]);
+            const Point3 turn = cross(minus(b, a), minus(c, b));
             EXPECT_GT(dot(turn, n), 0.0f) << "clockwise seen from outside at corner " << k;
             faceEdges.insert(undirected(BOX_FACES[f][k], BOX_FACES[f][(k + 1) % 4]));
         }
