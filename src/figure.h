@@ -12,12 +12,15 @@ enum { RENDER_WIREFRAME = 0, RENDER_SOLID = 1, RENDER_SOLID_OUTLINED = 2 };
 // Draws the figure in a pose of NUM_DOFS values, with the torso's centre at
 // the origin of the current model-view frame; the pose's root translation is
 // the caller's to apply, its root rotation is applied here. The light is fixed
-// to the eye, so the projection matrix must hold the projection alone. Any
-// style other than Solid or Solid w/ outlines draws a wireframe. Every piece
-// of GL state it changes is as it was when it returns.
+// to the eye and faces turned away from the eye are left out, so the
+// projection matrix must hold the projection alone and the model-view matrix
+// be affine (translations, rotations, scales). Any style other than Solid or
+// Solid w/ outlines draws a wireframe. Every piece of GL state it changes is
+// as it was when it returns.
 void drawFigure(const Vector& pose, int style);
 
-// Whether that style tests depth, and so needs a cleared depth buffer.
+// Whether that style tests depth. The solid styles test against what the
+// depth buffer holds, so it must have been cleared before drawFigure.
 bool figureTestsDepth(int style);
 
 #endif
