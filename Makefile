@@ -21,7 +21,7 @@ build: bootstrap
 
 build-asan: bootstrap
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j$(JOBS) --target unit_tests
+	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 run: display build
 	@./$(BUILD)/quillo $(ARGS)
@@ -33,11 +33,11 @@ display:
 	fi
 
 # Every test of the normal build (the real-window ones start and stop their
-# own Xvfb), then the unit tests again under AddressSanitizer and
+# own Xvfb), then every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 test: build build-asan
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -L unit
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 bench: build
 	@bench/run-all $(BUILD)

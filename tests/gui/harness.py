@@ -23,6 +23,11 @@ nothing outlives a test run even when it is killed outright.
 
 Every wait polls with a timeout and fails with an AssertionError whose message
 includes what the program wrote and the current control map.
+
+Against a sanitizer build (QUILLO_SANITIZED=1 in the environment) a program is
+stopped by closing its window, as a person would, so that it leaves through
+exit() where LeakSanitizer looks for leaks; a report from any sanitizer on its
+standard error makes the stop fail with that report.
 """
 
 import atexit
@@ -47,6 +52,12 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 
 DEFAULT_TIMEOUT = 20.0
 POLL_INTERVAL = 0.05
+
+SANITIZED = os.environ.get("QUILLO_SANITIZED") == "1"
+# Leaving through exit() includes LeakSanitizer's search of the whole heap.
+EXIT_TIMEOUT = 30.0
+# The start of a report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer.
+_SANITIZER_REPORT = re.compile(r"^(==\d+==)?ERROR: \w+Sanitizer|: runtime error: |^SUMMARY: \w+Sanitizer", re.M)
 
 # The view's clear colour (0.7, 0.7, 0.9) as Mesa stores it in 8-bit channels, and the cube's.
 BACKGROUND = (178, 178, 230)
@@ -138,7 +149,10 @@ def _load_libc():
 
 def _close_all():
     for server in list(_live_servers):
-        server.close()
+        try:
+            server.close()
+        except AssertionError as e:
+            sys.stderr.write("%s\n" % e)
 
 
 def _on_sigterm(signum, frame):
@@ -174,6 +188,62 @@ def _stop_process(proc, grace=5.0):
         return proc.wait()
     except ProcessLookupError:
         return proc.wait()
+
+
+# ---------------------------------------------------------------------------
+# Xlib, for the one request xdotool cannot make
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    # Any event, padded to Xlib's 24 longs.
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class _Xlib:
+    """Sends a window the client message that asks it to close."""
+
+    CLIENT_MESSAGE = 33
+    _lib = None
+
+    @classmethod
+    def _load(cls):
+        if cls._lib is None:
+            lib = ctypes.CDLL("libX11.so.6")
+            lib.XOpenDisplay.restype = ctypes.c_void_p
+            lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+            lib.XInternAtom.restype = ctypes.c_ulong
+            lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+            lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                       ctypes.POINTER(_XEvent)]
+            lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+            lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+            cls._lib = lib
+        return cls._lib
+
+    @classmethod
+    def send_delete_window(cls, display_name, window_id):
+        lib = cls._load()
+        display = lib.XOpenDisplay(display_name.encode())
+        if not display:
+            raise AssertionError("cannot open display %s" % display_name)
+        try:
+            event = _XEvent()
+            message = event.xclient
+            message.type = cls.CLIENT_MESSAGE
+            message.window = int(window_id, 16)
+            message.message_type = lib.XInternAtom(display, b"WM_PROTOCOLS", False)
+            message.format = 32
+            message.data[0] = lib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+            if not lib.XSendEvent(display, message.window, False, 0, ctypes.byref(event)):
+                raise AssertionError("XSendEvent to window %s failed" % window_id)
+            lib.XSync(display, False)
+        finally:
+            lib.XCloseDisplay(display)
 
 
 # ---------------------------------------------------------------------------
@@ -415,9 +485,15 @@ class XServer:
             return "Xvfb log: (none)"
 
     def close(self):
-        """Stops every launched program, then Xvfb (by PID), and cleans up. Idempotent."""
+        """Stops every launched program, then Xvfb (by PID), and cleans up. Idempotent.
+
+        Raises, once all is stopped, the failures of the programs' stops."""
+        failures = []
         for app in reversed(self.apps):
-            app.stop()
+            try:
+                app.stop()
+            except AssertionError as e:
+                failures.append(str(e))
         self.apps = []
         if self.proc is not None:
             _stop_process(self.proc)
@@ -427,6 +503,8 @@ class XServer:
         if self.tmpdir is not None:
             shutil.rmtree(self.tmpdir, ignore_errors=True)
             self.tmpdir = None
+        if failures:
+            raise AssertionError("\n\n".join(failures))
 
     def __enter__(self):
         return self.start()
@@ -520,6 +598,11 @@ class XServer:
     def key(self, *names):
         """Presses keys by X keysym name: Return, Tab, Escape, Up, Down, space, ctrl+a..."""
         self.xdotool("key", *names)
+
+    def close_window(self, window_id):
+        """Asks a window to close, as a window manager's close button does:
+        a WM_DELETE_WINDOW message (Xvfb runs no window manager to send it)."""
+        _Xlib.send_delete_window(self.display, window_id)
 
     # -- windows -----------------------------------------------------------
 
@@ -616,6 +699,7 @@ class App:
                                          preexec_fn=_child_setup(user, file_size_limit))
         self.pid = self.proc.pid
         self.seen_windows = set()
+        self.sanitizer_checked = False
 
     # -- process -----------------------------------------------------------
 
@@ -634,13 +718,36 @@ class App:
 
         Also waits until the X server has destroyed the windows found through
         this App, so that a program started next never finds them.
+
+        Against a sanitizer build the program still running is first asked to
+        close one of its windows found so far, and must then exit by itself
+        with status 0; then, and whenever it had ended by itself, a sanitizer's
+        report on its standard error fails the stop (once per program).
         """
+        closed_by_window = False
+        if SANITIZED and self.running() and self.seen_windows and self.server.proc is not None:
+            self.server.close_window(sorted(self.seen_windows)[0])
+            try:
+                self.proc.wait(EXIT_TIMEOUT)
+                closed_by_window = True
+            except subprocess.TimeoutExpired:
+                pass
         status = _stop_process(self.proc)
         if self.seen_windows and self.server.proc is not None:
             poll(lambda: not (self.seen_windows & self.server.window_ids()), 10.0,
                  "the windows of a stopped program to go")
             self.seen_windows.clear()
+        if SANITIZED and not self.sanitizer_checked:
+            self.sanitizer_checked = True
+            self._check_sanitizer_report(status, closed_by_window)
         return status
+
+    def _check_sanitizer_report(self, status, closed_by_window):
+        report = _SANITIZER_REPORT.search(self.stderr())
+        if report:
+            raise AssertionError("sanitizer report from %r:\n%s" % (self.argv, self.stderr()[report.start():][:20000]))
+        if closed_by_window and status != 0:
+            raise AssertionError("exit status %s after its window was closed\n%s" % (status, self.describe()))
 
     def cpu_seconds(self):
         """Processor time used so far, user plus system, in seconds (from /proc/<pid>/stat)."""
