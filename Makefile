@@ -3,10 +3,13 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# The fuzz build needs clang, the version whose libFuzzer scripts/bootstrap installs.
+FUZZ_CXX   ?= clang++-14
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all bootstrap build build-asan display run test bench screenshot clean
+.PHONY: all bootstrap build build-asan build-fuzz display run test fuzz bench screenshot clean
 
 MAKEFLAGS += --no-print-directory
 
@@ -23,6 +26,10 @@ build-asan: bootstrap
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILLO_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 
+build-fuzz: bootstrap
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DQUILLO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target keyframe_file_fuzz
+
 run: display build
 	@./$(BUILD)/quillo $(ARGS)
 
@@ -34,10 +41,20 @@ display:
 
 # Every test of the normal build (the real-window ones start and stop their
 # own Xvfb), then every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: build build-asan
+# UndefinedBehaviorSanitizer, then a few seconds of fuzzing the keyframe file.
+test: build build-asan build-fuzz
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure
+
+# Fuzzes the keyframe file until stopped (Ctrl-C), or for FUZZ_SECONDS, on
+# all cores; what it finds that reaches new code stays in $(FUZZ_BUILD)/corpus
+# for the next run. FUZZ_ARGS go to libFuzzer as they are.
+FUZZ_SECONDS ?= 0
+FUZZ_ARGS    ?=
+fuzz: build-fuzz
+	@tests/fuzz/run $(FUZZ_BUILD)/tests/fuzz/keyframe_file_fuzz --keep $(FUZZ_BUILD)/corpus \
+	  -max_total_time=$(FUZZ_SECONDS) -fork=$(JOBS) $(FUZZ_ARGS)
 
 bench: build
 	@bench/run-all $(BUILD)
@@ -47,4 +64,4 @@ screenshot: build
 	@QUILLO_BIN=$(BUILD)/quillo python3 scripts/screenshot.py docs/screenshot.png
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -41,6 +41,8 @@ void appendLine(std::string& text, const char* format, T value) {
     if (length > 0 && static_cast<size_t>(length) < sizeof line) text.append(line, length);
 }
 
+}  // namespace
+
 std::string formatKeyframes(const Keyframe* table, int maxValid) {
     const CNumericLocale numbersAsInC;
     std::string text;
@@ -54,6 +56,8 @@ std::string formatKeyframes(const Keyframe* table, int maxValid) {
     }
     return text;
 }
+
+namespace {
 
 struct Block {
     int id;
@@ -103,7 +107,7 @@ private:
     int badLine = 0;
 };
 
-LoadResult readKeyframes(FILE* file, Block* blocks, int* count) {
+LoadResult readBlocks(FILE* file, Block* blocks, int* count) {
     NumberReader numbers(file);
     int last = 0;
     if (!numbers.readInt(&last)) return numbers.failure();
@@ -170,10 +174,15 @@ LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid) {
         close(fd);
         return {LoadResult::OpenFailed, 0, error};
     }
+    const LoadResult result = readKeyframes(file, table, maxValid);
+    fclose(file);
+    return result;
+}
+
+LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid) {
     Block blocks[MAX_KEYFRAMES];
     int count = 0;
-    const LoadResult result = readKeyframes(file, blocks, &count);
-    fclose(file);
+    const LoadResult result = readBlocks(file, blocks, &count);
     if (result.kind != LoadResult::Loaded) return result;
 
     for (int i = 0; i < count; i++) {

@@ -1,6 +1,9 @@
 #ifndef QUILLO_KEYFRAME_FILE_H
 #define QUILLO_KEYFRAME_FILE_H
 
+#include <cstdio>
+#include <string>
+
 #include "keyframe.h"
 
 // The keyframe file: the index of the last keyframe, then for each keyframe
@@ -39,6 +42,10 @@ struct SaveResult {
 // puts the old bytes back.
 SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid);
 
+// The bytes saveKeyframes writes for table[0] .. table[maxValid] when every
+// value is finite.
+std::string formatKeyframes(const Keyframe* table, int maxValid);
+
 struct LoadResult {
     enum Kind {
         Loaded,
@@ -61,5 +68,9 @@ struct LoadResult {
 // as they were. For a short file `line` is its last line (1 when empty).
 // Opening never waits: a FIFO at `path` is refused, not read.
 LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid);
+
+// loadKeyframes on a file already open for reading, from where it stands:
+// the same reading and checks, but none of the file's kind or size.
+LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid);
 
 #endif
