@@ -36,14 +36,23 @@ def shown_time(app):
     return float(spinner_text(app, KEYFRAMES, "Time:"))
 
 
-def watch(seconds, probe):
-    """Calls probe() for `seconds` and returns what it gave, in order."""
+def watch(seconds, probe, until=lambda seen: True, timeout=harness.DEFAULT_TIMEOUT):
+    """Calls probe() for `seconds`, then on until until(seen) holds, at most
+    `timeout` seconds more; returns what it gave, in order. A program that
+    stalls for a moment on a loaded machine is watched for longer, not judged
+    on what it missed meanwhile."""
     seen = []
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    start = time.monotonic()
+    while True:
         seen.append(probe())
+        elapsed = time.monotonic() - start
+        if elapsed >= seconds and (until(seen) or elapsed >= seconds + timeout):
+            return seen
         time.sleep(0.02)
-    return seen
+
+
+def steps(values):
+    return list(zip(values, values[1:]))
 
 
 def toggle(app, expected_status):
@@ -61,32 +70,38 @@ class PlaybackTest(unittest.TestCase):
         toggle(APP, "Status: Animating...")
         left = scene.cube_bbox(VIEW.width, VIEW.height, (-2.0, 0.0, 0.0))[0]
         right = scene.cube_bbox(VIEW.width, VIEW.height, (2.0, 0.0, 0.0))[0]
-        lefts = []
-        deadline = time.monotonic() + 3 * END_TIME
-        while time.monotonic() < deadline:
+        middle = (left + right) / 2
+
+        def cube_left():
             bbox = scene.cube_in(X.screenshot(), VIEW.rect)
             self.assertIsNotNone(bbox, "no cube in the view")
-            lefts.append(bbox[0])
-        self.assertTrue(all(left - 1 <= x <= right + 1 for x in lefts), (left, right, lefts))
-        steps = list(zip(lefts, lefts[1:]))
-        self.assertTrue(any(b > a for a, b in steps), "never moved right: %r" % lefts)
+            return bbox[0]
+
         # Starting again: from the right half straight back into the left one.
-        middle = (left + right) / 2
-        self.assertTrue(any(a > middle > b for a, b in steps), "never restarted: %r" % lefts)
+        def restarted(lefts):
+            return any(a > middle > b for a, b in steps(lefts))
+
+        lefts = watch(3 * END_TIME, cube_left, until=restarted)
+        self.assertTrue(all(left - 1 <= x <= right + 1 for x in lefts), (left, right, lefts))
+        self.assertTrue(any(b > a for a, b in steps(lefts)), "never moved right: %r" % lefts)
+        self.assertTrue(restarted(lefts), "never restarted: %r" % lefts)
 
     def test_time_follows_joint_spinners_stay(self):
         before = spinner_text(APP, JOINTS, "translate x:")
         toggle(APP, "Status: Animating...")
-        seen = watch(2.5 * END_TIME,
-                     lambda: (shown_time(APP), spinner_text(APP, JOINTS, "translate x:")))
+
+        def looped(seen):
+            return any(a > 1.5 and b < 0.5 for (a, _), (b, _) in steps(seen))
+
+        seen = watch(2.5 * END_TIME, lambda: (shown_time(APP), spinner_text(APP, JOINTS, "translate x:")),
+                     until=looped)
         times = [t for t, _ in seen]
         self.assertEqual({x for _, x in seen}, {before}, "a joint spinner followed playback")
         # The clock restarts on reaching END_TIME, but a time just short of
         # it shows rounded up to three decimals, as END_TIME itself.
         self.assertTrue(all(0.0 <= t <= END_TIME for t in times), times)
-        steps = list(zip(times, times[1:]))
-        self.assertGreater(sum(b > a for a, b in steps), 10, times)
-        self.assertTrue(any(a > 1.5 and b < 0.5 for a, b in steps), "Time never looped: %r" % times)
+        self.assertGreater(sum(b > a for a, b in steps(times)), 10, times)
+        self.assertTrue(looped(seen), "Time never looped: %r" % times)
 
     def test_stop_keeps_pose_and_time_start_begins_at_zero(self):
         toggle(APP, "Status: Animating...")
