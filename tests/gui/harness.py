@@ -204,11 +204,17 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
 class _Xlib:
     """Sends a window the client message that asks it to close."""
 
     CLIENT_MESSAGE = 33
     _lib = None
+    # Xlib's own handler ends the process on any error, such as a window that
+    # went away just before the message reached it; such a window is closed.
+    _ignore_errors = _X_ERROR_HANDLER(lambda display, error: 0)
 
     @classmethod
     def _load(cls):
@@ -222,6 +228,9 @@ class _Xlib:
                                        ctypes.POINTER(_XEvent)]
             lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
             lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+            lib.XSetErrorHandler.restype = ctypes.c_void_p
+            lib.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
+            lib.XSetErrorHandler(cls._ignore_errors)
             cls._lib = lib
         return cls._lib
 
@@ -699,6 +708,7 @@ class App:
                                          preexec_fn=_child_setup(user, file_size_limit))
         self.pid = self.proc.pid
         self.seen_windows = set()
+        self.first_window = None  # its id
         self.sanitizer_checked = False
 
     # -- process -----------------------------------------------------------
@@ -720,16 +730,19 @@ class App:
         this App, so that a program started next never finds them.
 
         Against a sanitizer build the program still running is first asked to
-        close one of its windows found so far, and must then exit by itself
-        with status 0; then, and whenever it had ended by itself, a sanitizer's
-        report on its standard error fails the stop (once per program).
+        close the first window found through this App, and must then exit by
+        itself with status 0; then, and whenever it had ended by itself, a
+        sanitizer's report on its standard error fails the stop (once per
+        program).
         """
-        closed_by_window = False
-        if SANITIZED and self.running() and self.seen_windows and self.server.proc is not None:
-            self.server.close_window(sorted(self.seen_windows)[0])
+        asked_to_close = SANITIZED and self.running() and self.first_window is not None \
+            and self.server.proc is not None
+        exited_when_asked = False
+        if asked_to_close:
+            self.server.close_window(self.first_window)
             try:
                 self.proc.wait(EXIT_TIMEOUT)
-                closed_by_window = True
+                exited_when_asked = True
             except subprocess.TimeoutExpired:
                 pass
         status = _stop_process(self.proc)
@@ -739,14 +752,17 @@ class App:
             self.seen_windows.clear()
         if SANITIZED and not self.sanitizer_checked:
             self.sanitizer_checked = True
-            self._check_sanitizer_report(status, closed_by_window)
+            self._check_sanitizer_report(status, asked_to_close, exited_when_asked)
         return status
 
-    def _check_sanitizer_report(self, status, closed_by_window):
+    def _check_sanitizer_report(self, status, asked_to_close, exited_when_asked):
         report = _SANITIZER_REPORT.search(self.stderr())
         if report:
             raise AssertionError("sanitizer report from %r:\n%s" % (self.argv, self.stderr()[report.start():][:20000]))
-        if closed_by_window and status != 0:
+        if asked_to_close and not exited_when_asked:
+            raise AssertionError("still running %.0f s after its window was closed, so its leaks went unchecked\n%s"
+                                 % (EXIT_TIMEOUT, self.describe()))
+        if asked_to_close and status != 0:
             raise AssertionError("exit status %s after its window was closed\n%s" % (status, self.describe()))
 
     def cpu_seconds(self):
@@ -792,6 +808,8 @@ class App:
 
         window = self.poll(probe, timeout, "a window titled %r" % title)
         self.seen_windows.add(window.id)
+        if self.first_window is None:
+            self.first_window = window.id
         return window
 
     # -- control map -------------------------------------------------------
