@@ -708,7 +708,7 @@ class App:
                                          preexec_fn=_child_setup(user, file_size_limit))
         self.pid = self.proc.pid
         self.seen_windows = set()
-        self.first_window = None  # its id
+        self.first_window = None  # the id of the first window found: the one a sanitized stop closes
         self.sanitizer_checked = False
 
     # -- process -----------------------------------------------------------
