@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +122,26 @@ TEST(Netpbm, WritersProduceTheExactBytes) {
     }
 }
 
+// Colour rows are packed several pixels at a time and the last few one by
+// one; every width up to a few steps must come out whole, with nothing
+// written past the row's end.
+TEST(Netpbm, ColourRowsOfEveryNarrowWidthArePackedExactly) {
+    for (int width = 1; width <= 13; width++) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        Image image = {true, true, width, 3, {}};
+        for (int i = 0; i < width * 3 * 4; i++) image.pixels.push_back((i * 37 + width) % 256);
+        scratch::Directory dir;
+        ASSERT_TRUE(image.write(dir.file("image.ppm")));
+        EXPECT_TRUE(scratch::readFile(dir.file("image.ppm")) == referenceFile(image));
+
+        Bytes packed(width * 3 + 16, 0xEE);
+        rgbaToRgb(image.pixels.data(), width, packed.data());
+        for (int c = 0; c < width; c++)
+            for (int k = 0; k < 3; k++) EXPECT_EQ(packed[c * 3 + k], image.pixels[c * 4 + k]) << c << "/" << k;
+        EXPECT_EQ(std::count(packed.begin() + width * 3, packed.end(), 0xEE), 16) << "bytes written past the row";
+    }
+}
+
 // Runs Netpbm's own converter on a file and returns the plain form it prints.
 bool plainFormByNetpbm(const std::string& path, std::string* plain) {
     FILE* pipe = popen(("pnmtopnm -plain '" + path + "' 2>/dev/null").c_str(), "r");
@@ -163,28 +186,32 @@ struct FailureCase {
     rlim_t maxFileBytes;  // 0: no limit
     Image image;
     const char* warning;
+    int reason;  // errno after the writer returned
 };
 
 TEST(Netpbm, FailuresWarnOnStandardOutputAndLeaveNoFile) {
     const FailureCase cases[] = {
         {"directory missing", [](const scratch::Directory& d) { return d.file("missing/frame.ppm"); }, 0,
-         {true, true, 2, 1, Bytes(8, 1)}, "WARNING: Can't open output file %s\n"},
+         {true, true, 2, 1, Bytes(8, 1)}, "WARNING: Can't open output file %s\n", ENOENT},
         {"name of a directory", [](const scratch::Directory& d) { return d.path(); }, 0,
-         {false, false, 2, 1, Bytes(2, 1)}, "WARNING: Can't open output file %s\n"},
+         {false, false, 2, 1, Bytes(2, 1)}, "WARNING: Can't open output file %s\n", EISDIR},
         {"raw colour past the size limit", [](const scratch::Directory& d) { return d.file("frame.ppm"); }, 1000,
-         patterned(true, true), "WARNING: Can't write output file %s\n"},
+         patterned(true, true), "WARNING: Can't write output file %s\n", EFBIG},
         {"plain grey past the size limit", [](const scratch::Directory& d) { return d.file("frame.pgm"); }, 1000,
-         patterned(false, false), "WARNING: Can't write output file %s\n"},
+         patterned(false, false), "WARNING: Can't write output file %s\n", EFBIG},
         {"small file past the size limit at its close", [](const scratch::Directory& d) { return d.file("frame.ppm"); },
-         20, {true, true, 4, 4, Bytes(64, 9)}, "WARNING: Can't write output file %s\n"},
+         20, {true, true, 4, 4, Bytes(64, 9)}, "WARNING: Can't write output file %s\n", EFBIG},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         scratch::Directory dir;
         const std::string path = c.path(dir);
-        const scratch::ChildResult child =
-            scratch::runInChild(c.maxFileBytes, [&] { return c.image.write(path) ? 1 : 0; });
-        EXPECT_EQ(child.exitCode, 0) << "the writer reported success";
+        const scratch::ChildResult child = scratch::runInChild(c.maxFileBytes, [&] {
+            if (c.image.write(path)) return 1;
+            return errno == c.reason ? 0 : 2;
+        });
+        EXPECT_NE(child.exitCode, 1) << "the writer reported success";
+        EXPECT_NE(child.exitCode, 2) << "errno is not " << strerror(c.reason);
         char expected[512];
         snprintf(expected, sizeof expected, c.warning, path.c_str());
         EXPECT_EQ(child.output, expected);
@@ -193,6 +220,23 @@ TEST(Netpbm, FailuresWarnOnStandardOutputAndLeaveNoFile) {
         }
         EXPECT_TRUE(dir.entries().empty());
     }
+}
+
+// Something that is no file to replace stands at the name: there is no errno
+// to tell, so errno is 0, and the thing stays.
+TEST(Netpbm, AFifoAtTheNameIsLeftAloneWithNoErrno) {
+    scratch::Directory dir;
+    const std::string path = dir.file("frame000.ppm");
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    const Image small = {true, true, 2, 1, Bytes(8, 1)};
+    testing::internal::CaptureStdout();
+    errno = EINVAL;
+    EXPECT_FALSE(small.write(path));
+    EXPECT_EQ(errno, 0) << strerror(errno);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING: Can't open output file " + path + "\n");
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A frame's name may hold a link planted there or a complete frame of an
