@@ -1,0 +1,41 @@
+#include "frame_files.h"
+
+#include <dirent.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+const char FRAME_FILE_NAME[] = "frame%03d.ppm";
+
+int frameNumberOfFile(const std::string& name) {
+    const std::string prefix = "frame", suffix = ".ppm";
+    if (name.size() <= prefix.size() + suffix.size()) return -1;
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return -1;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    const long long number = std::atoll(digits.c_str());
+    if (number > INT_MAX) return -1;
+    // Only the name the render itself would give: the padding and nothing more.
+    char canonical[32];
+    snprintf(canonical, sizeof canonical, FRAME_FILE_NAME, static_cast<int>(number));
+    return name == canonical ? static_cast<int>(number) : -1;
+}
+
+std::string firstFrameFileFrom(const std::string& directory, int first) {
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return "";
+    int lowest = -1;
+    std::string name;
+    while (const dirent* entry = readdir(dir)) {
+        const int number = frameNumberOfFile(entry->d_name);
+        if (number < 0 || number < first) continue;
+        if (lowest < 0 || number < lowest) {
+            lowest = number;
+            name = entry->d_name;
+        }
+    }
+    closedir(dir);
+    return name;
+}

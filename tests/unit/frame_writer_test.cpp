@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame_writer.h"
+#include "netpbm.h"
+#include "scratch_files.h"
+
+namespace {
+
+struct Picture {
+    const char* name;
+    bool grey;
+    int width, height;
+};
+
+// A different pattern for every frame, so a buffer written twice or out of
+// turn shows.
+void fill(unsigned char* pixels, size_t bytes, int frame) {
+    for (size_t i = 0; i < bytes; i++) pixels[i] = static_cast<unsigned char>(i * 7 + frame * 31);
+}
+
+size_t bytesOf(const Picture& p) { return static_cast<size_t>(p.width) * p.height * (p.grey ? 1 : 4); }
+
+// More frames than buffers, odd sizes, grey and colour, buffers that must
+// grow and ones that are larger than needed.
+const Picture pictures[] = {
+    {"a.ppm", false, 3, 2},     {"b.pgm", true, 33, 7},     {"c.ppm", false, 641, 480},
+    {"d.ppm", false, 641, 480}, {"e.ppm", false, 641, 480}, {"f.ppm", false, 0, 5},
+};
+
+TEST(FrameWriter, WritesEveryFileAsTheWritersWouldInTheMainThread) {
+    scratch::Directory dir;
+    FrameWriter writer(2);
+    for (int k = 0; k < (int)(sizeof pictures / sizeof pictures[0]); k++) {
+        const Picture& p = pictures[k];
+        fill(writer.nextBuffer(bytesOf(p)), bytesOf(p), k);
+        writer.write(dir.file(p.name), p.grey, p.width, p.height);
+    }
+    writer.finish();
+    EXPECT_EQ(writer.failures(), 0);
+
+    scratch::Directory expected;
+    for (int k = 0; k < (int)(sizeof pictures / sizeof pictures[0]); k++) {
+        const Picture& p = pictures[k];
+        std::vector<unsigned char> pixels(bytesOf(p) + 1);
+        fill(pixels.data(), bytesOf(p), k);
+        const std::string path = expected.file(p.name);
+        ASSERT_TRUE(p.grey ? writePGM(path.c_str(), pixels.data(), p.width, p.height, true)
+                           : writePPM(path.c_str(), pixels.data(), p.width, p.height, true));
+        EXPECT_TRUE(scratch::readFile(dir.file(p.name)) == scratch::readFile(path)) << p.name;
+    }
+}
+
+TEST(FrameWriter, CountsFailuresAndKeepsTheFirstReason) {
+    scratch::Directory dir;
+    testing::internal::CaptureStdout();
+    FrameWriter writer(2);
+    const char* names[] = {"good0.ppm", "missing/bad1.ppm", "good2.ppm", "", "good4.ppm"};
+    for (const char* name : names) {
+        writer.nextBuffer(4 * 2 * 2)[0] = 1;
+        writer.write(*name ? dir.file(name) : dir.path(), false, 2, 2);
+    }
+    writer.finish();
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(writer.failures(), 2);
+    EXPECT_EQ(writer.firstFailure(), ENOENT) << strerror(writer.firstFailure());
+    EXPECT_EQ(out, "WARNING: Can't open output file " + dir.file("missing/bad1.ppm") + "\n" +
+                       "WARNING: Can't open output file " + dir.path() + "\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"good0.ppm", "good2.ppm", "good4.ppm"}));
+}
+
+TEST(FrameWriter, FinishingWithNothingHandedOverReportsNoFailure) {
+    FrameWriter writer(3);
+    writer.finish();
+    writer.finish();
+    EXPECT_EQ(writer.failures(), 0);
+    EXPECT_EQ(writer.firstFailure(), 0);
+}
+
+}  // namespace
