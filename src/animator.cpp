@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "figure.h"
+#include "frame_files.h"
+#include "frame_writer.h"
 #include "glui.h"
 #include "interpolation.h"
 #include "keyframe_file.h"
 #include "netpbm.h"
+#include "swap_schedule.h"
 
 // ---------------------------------------------------------------------------
 // Application state
@@ -46,9 +49,6 @@ bool updateCamZPos = false;
 int frameToFile = 0;
 int frameNumber = 0;
 char filenameF[128] = "";
-namespace {
-int framesFailed = 0;  // frame files of the render under way that could not be written
-}
 
 char msg[256] = "";
 GLUI_StaticText* status = nullptr;
@@ -64,6 +64,8 @@ namespace {
 
 const float DUMP_FRAME_PER_SEC = 24.0f;
 const float SEC_PER_FRAME = 1.0f / 60.0f;  // shortest time between playback redraws
+const double RENDER_SEC_PER_SWAP = 1.0 / 30.0;  // shortest time between the pictures a render shows
+const int RENDER_FRAMES_AHEAD = 2;  // frames read back and not yet written
 const char* const filenameKF = "keyframes.txt";
 
 // Largest view width or height accepted from the command line; larger sizes
@@ -324,14 +326,17 @@ void reshape(int width, int height) {
     gluPerspective(CAMERA_FOVY, (double)Win[0] / (double)Win[1], NEAR_CLIP, FAR_CLIP);
 }
 
-void display() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+// The cube is drawn without a depth test, and so is the figure's wireframe.
+// Only a scene drawn with it needs its depth buffer cleared: clearing it for
+// the cube anyway made drawing a frame half as dear again at 640x480
+// (0.15 ms) and twice as dear at 1920x1080 (1.7 ms).
+bool sceneTestsDepth() { return showFigure && figureTestsDepth(renderStyle); }
+
+void drawView() {
+    glClear(sceneTestsDepth() ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef((float)camXPos, (float)camYPos, (float)camZPos);
-
-    // A render sets each frame's pose itself; playback must not replace it.
-    if (animate_mode && !frameToFile) animationStep();
 
     glPushMatrix();
     glTranslatef(joint_ui_data->getDOF(ROOT_TRANSLATE_X), joint_ui_data->getDOF(ROOT_TRANSLATE_Y),
@@ -347,17 +352,14 @@ void display() {
     glPopMatrix();
 
     glFlush();
-
-    if (frameToFile) {
-        snprintf(filenameF, sizeof filenameF, "frame%03d.ppm", frameNumber);
-        if (!writeFrame(filenameF, false, false)) framesFailed++;
-    }
-
-    glutSwapBuffers();
 }
 
-// The cube is drawn without a depth test, and so is the figure's wireframe.
-bool sceneTestsDepth() { return showFigure && figureTestsDepth(renderStyle); }
+void display() {
+    // A render sets each frame's pose itself; playback must not replace it.
+    if (animate_mode && !frameToFile) animationStep();
+    drawView();
+    glutSwapBuffers();
+}
 
 void drawCube() {
     glBegin(GL_QUADS);
@@ -645,19 +647,12 @@ void quitButton(int) { exit(0); }
 // ---------------------------------------------------------------------------
 // Frame export
 
-// Reads the whole view back and writes it as a raw Netpbm file. The read-back
-// buffer is kept between calls and replaced only when its size changes.
-bool writeFrame(char* filename, bool grey, bool front) {
-    static unsigned char* frameData = nullptr;
-    static int currentSize = -1;
-
-    const int bytesPerPixel = grey ? 1 : 4;
-    const int size = bytesPerPixel * Win[0] * Win[1];
-    if (frameData == nullptr || size != currentSize) {
-        delete[] frameData;
-        currentSize = size;
-        frameData = new unsigned char[size > 0 ? size : 1];
-    }
+// Reads the whole view back into the next buffer of `writer`, which writes it
+// as a raw Netpbm file on its own thread.
+void writeFrame(char* filename, bool grey, bool front, FrameWriter& writer) {
+    const size_t bytesPerPixel = grey ? 1 : 4;
+    const size_t pixels = (size_t)(Win[0] > 0 ? Win[0] : 0) * (size_t)(Win[1] > 0 ? Win[1] : 0);
+    unsigned char* frameData = writer.nextBuffer(bytesPerPixel * pixels);
 
     glReadBuffer(front ? GL_FRONT : GL_BACK);
     if (grey) {
@@ -667,10 +662,10 @@ bool writeFrame(char* filename, bool grey, bool front) {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, Win[0], Win[1], GL_LUMINANCE, GL_UNSIGNED_BYTE, frameData);
         glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-        return writePGM(filename, frameData, Win[0], Win[1], true);
+    } else {
+        glReadPixels(0, 0, Win[0], Win[1], GL_RGBA, GL_UNSIGNED_BYTE, frameData);
     }
-    glReadPixels(0, 0, Win[0], Win[1], GL_RGBA, GL_UNSIGNED_BYTE, frameData);
-    return writePPM(filename, frameData, Win[0], Win[1], true);
+    writer.write(filename, grey, Win[0], Win[1]);
 }
 
 std::string animationSummary(int maxValid, float lastTime) {
@@ -692,24 +687,49 @@ int frameCount(float T) {
     return (int)frames + 1;
 }
 
+namespace {
+
+// The status line's note on frame files numbered `frames` or higher that an
+// earlier, longer render left in the working directory; "" when there are none.
+std::string leftoverFramesNote(int frames) {
+    const std::string first = firstFrameFileFrom(".", frames);
+    return first.empty() ? "" : "; " + first + " and above are left from an earlier render";
+}
+
+}  // namespace
+
 // Renders the animation from time 0 to the last keyframe, 24 frames per
 // second of animation time, one "frame%03d.ppm" per frame. Each frame is drawn
-// by display(), which writes the file before swapping buffers.
+// as the view draws itself, read back from the back buffer and written; the
+// view shows a frame only as often as a person can follow, and always the last.
 void renderFramesToFileButton(int) {
     const int N = frameCount(keyframes[maxValidKeyframe].getTime());
 
     frameToFile = 1;
-    framesFailed = 0;
+    FrameWriter writer(RENDER_FRAMES_AHEAD);
+    const Timer clock;
+    SwapSchedule swaps(RENDER_SEC_PER_SWAP);
     for (frameNumber = 0; frameNumber < N; frameNumber++) {
         const float t = DUMP_SEC_PER_FRAME * (float)frameNumber;
         joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
-        showStatus("Status: Rendering frame %d...", frameNumber);
-        display();
+        showStatus("Status: Rendering frame %d of %d...", frameNumber + 1, N);
+        drawView();
+        snprintf(filenameF, sizeof filenameF, FRAME_FILE_NAME, frameNumber);
+        writeFrame(filenameF, false, false, writer);
+        if (swaps.show(clock.elapsed())) glutSwapBuffers();
     }
+    if (swaps.behind()) glutSwapBuffers();
+    writer.finish();
     frameToFile = 0;
 
-    if (framesFailed > 0)
-        showStatus("Status: Failed to write %d of %d frame file(s)", framesFailed, N);
+    // The joint record holds the last frame's pose; the spinners show it.
+    glui_joints->sync_live();
+    glui_keyframe->sync_live();
+
+    const std::string leftovers = leftoverFramesNote(N);
+    if (writer.failures() > 0)
+        showStatus("Status: Failed to write %d of %d frame file(s): %s%s", writer.failures(), N,
+                   strerror(writer.firstFailure()), leftovers.c_str());
     else
-        showStatus("Status: %d frame(s) rendered to file", N);
+        showStatus("Status: %d frame(s) rendered to file%s", N, leftovers.c_str());
 }

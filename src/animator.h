@@ -11,6 +11,7 @@
 #include "timer.h"
 #include "vector.h"
 
+class FrameWriter;
 class GLUI;
 class GLUI_StaticText;
 
@@ -48,7 +49,9 @@ void initGlut(int argc, char** argv);
 void initGlui();
 void initGl();
 
-// The view window.
+// The view window. drawView draws the scene into the back buffer;
+// display, the window's display callback, draws and shows it.
+void drawView();
 void display();
 void reshape(int width, int height);
 void mouse(int button, int state, int x, int y);
@@ -79,7 +82,7 @@ std::string animationSummary(int maxValid, float lastTime);
 
 // Frame export.
 int frameCount(float lastKeyframeTime);
-bool writeFrame(char* filename, bool grey, bool front);
+void writeFrame(char* filename, bool grey, bool front, FrameWriter& writer);
 void renderFramesToFileButton(int);
 
 #endif

@@ -53,8 +53,9 @@ void FrameWriter::writeFrames() {
         const Frame& frame = frames[written % frames.size()];
         guard.unlock();
 
-        const bool ok = frame.grey ? writePGM(frame.filename.c_str(), frame.pixels.get(), frame.width, frame.height, true)
-                                   : writePPM(frame.filename.c_str(), frame.pixels.get(), frame.width, frame.height, true);
+        const char* name = frame.filename.c_str();
+        const bool ok = frame.grey ? writePGM(name, frame.pixels.get(), frame.width, frame.height, true)
+                                   : writePPM(name, frame.pixels.get(), frame.width, frame.height, true);
         if (!ok && failed++ == 0) firstError = errno;
 
         guard.lock();

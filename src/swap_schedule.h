@@ -3,10 +3,12 @@
 
 // Which frames of a render the view shows. Showing one means a buffer swap,
 // which on a software renderer copies the whole picture to the window
-// system and cost about as much as writing the frame's file; a person
-// following the render needs no more than a few dozen pictures a second.
-// The first frame is shown at once, later ones once `interval` seconds have
-// passed since the last one shown.
+// system: in a loop of drawing and reading back it added 0.2 to 0.4 ms a
+// frame at 640x480 and 2 to 4 ms at 1920x1080, as much as writing the
+// frame's file or more. A person following the render needs no more than a
+// few dozen pictures a second, whatever a frame costs. The first frame is
+// shown at once, later ones once `interval` seconds have passed since the
+// last one shown.
 class SwapSchedule {
 public:
     explicit SwapSchedule(double interval) : interval(interval) {}

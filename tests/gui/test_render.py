@@ -1,15 +1,18 @@
 """Render Frames To File in the real program: one raw PPM per 1/24 s of
 animation time, showing the interpolated pose, also while playback runs;
-older frame files left alone; failed frames reported; progress on show."""
+the view and the spinners showing the last frame afterwards; older frame
+files left alone and named; failed frames reported with the reason; progress
+on show."""
 
 import os
+import re
 import shutil
 import sys
 import unittest
 
 import harness
 import scene
-from controls import KEYFRAMES, press, status, wait_for_status, wait_until_ready
+from controls import KEYFRAMES, joint_spinner_texts, press, status, wait_for_status, wait_until_ready
 from keyframe_text import ROOT_TRANSLATE_Y, Slot, translate_x_track, write_keyframe_file
 
 X, setUpModule, tearDownModule = harness.module_server()
@@ -62,9 +65,13 @@ def launch_with_file_size_limit(limit, args):
     return app
 
 
-def render(app, frames):
+def rendered(frames):
+    return "Status: %d frame(s) rendered to file" % frames
+
+
+def render(app, message):
     press(X, app, KEYFRAMES, "Render Frames To File")
-    wait_for_status(app, "Status: %d frame(s) rendered to file" % frames)
+    wait_for_status(app, message)
 
 
 class RenderTest(unittest.TestCase):
@@ -89,19 +96,27 @@ class RenderTest(unittest.TestCase):
             with self.subTest(view=(width, height)):
                 app, view = start(self, args, lifted_track())
                 self.assertEqual((view.width, view.height), (width, height))
+                self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_Y], "0.000")
                 older = os.path.join(app.cwd, frame_name(99))
                 with open(older, "wb") as f:
                     f.write(b"from an earlier, longer render")
-                render(app, FRAMES)
+                render(app, rendered(FRAMES) + "; frame099.ppm and above are left from an earlier render")
                 self.assertEqual(frame_files(app.cwd), [frame_name(k) for k in range(FRAMES)] + [frame_name(99)])
                 with open(older, "rb") as f:
                     self.assertEqual(f.read(), b"from an earlier, longer render")
                 self.check_frames(app.cwd, width, height)
+
+                # The view shows the last frame, pixel for pixel, and the
+                # joint spinners the pose it was drawn with.
+                with open(os.path.join(app.cwd, frame_name(FRAMES - 1)), "rb") as f:
+                    last = harness.parse_ppm(f.read())
+                app.poll(lambda: X.grab(view.rect) == last, message="the view to show the last frame")
+                self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_Y], "1.000")
                 app.stop()
 
     def test_render_during_playback_gives_same_frames(self):
         app, view = start(self, (), lifted_track())
-        render(app, FRAMES)
+        render(app, rendered(FRAMES))
         stopped = os.path.join(app.dir, "stopped")
         os.mkdir(stopped)
         for name in frame_files(app.cwd):
@@ -109,13 +124,13 @@ class RenderTest(unittest.TestCase):
 
         press(X, app, KEYFRAMES, "Start / Stop Animation")
         wait_for_status(app, "Status: Animating...")
-        render(app, FRAMES)
+        render(app, rendered(FRAMES))
         self.assertEqual(frame_files(app.cwd), frame_files(stopped))
         for name in frame_files(stopped):
             with open(os.path.join(stopped, name), "rb") as a, open(os.path.join(app.cwd, name), "rb") as b:
                 self.assertTrue(a.read() == b.read(), "%s differs from the one rendered while stopped" % name)
         # Playback carries on after the render.
-        self.assertEqual(status(app), "Status: %d frame(s) rendered to file" % FRAMES)
+        self.assertEqual(status(app), rendered(FRAMES))
         press(X, app, KEYFRAMES, "Start / Stop Animation")
         wait_for_status(app, "Status: Animation stopped")
 
@@ -126,12 +141,12 @@ class RenderTest(unittest.TestCase):
             ("cannot be opened", lambda: X.launch(["640", "480"]),
              lambda cwd: os.mkdir(os.path.join(cwd, frame_name(0))),
              ["WARNING: Can't open output file frame000.ppm"],
-             "Status: Failed to write 1 of %d frame file(s)" % FRAMES,
+             "Status: Failed to write 1 of %d frame file(s): Is a directory" % FRAMES,
              [frame_name(k) for k in range(FRAMES)]),
             ("fails part-way", lambda: launch_with_file_size_limit(frame_size // 3, ["640", "480"]),
              lambda cwd: None,
              ["WARNING: Can't write output file %s" % frame_name(k) for k in range(FRAMES)],
-             "Status: Failed to write %d of %d frame file(s)" % (FRAMES, FRAMES),
+             "Status: Failed to write %d of %d frame file(s): File too large" % (FRAMES, FRAMES),
              []),
         ]
         for name, launch, prepare, warnings, message, left in cases:
@@ -152,7 +167,7 @@ class RenderTest(unittest.TestCase):
     def test_progress_shows_while_rendering(self):
         app, view = start(self, (), [Slot(0, 0.0), Slot(1, 10.0)])
         press(X, app, KEYFRAMES, "Render Frames To File")
-        final = "Status: 241 frame(s) rendered to file"
+        final = rendered(241)
         seen = set()
 
         def finished():
@@ -161,8 +176,10 @@ class RenderTest(unittest.TestCase):
             return text == final
 
         app.poll(finished, timeout=120, message="the render to finish")
-        progress = [int(s.split()[3].rstrip(".")) for s in seen if s and s.startswith("Status: Rendering frame ")]
-        self.assertTrue(any(0 < k < 240 for k in progress), "no progress shown, only %r" % sorted(seen, key=str))
+        shown = [s for s in seen if s and s.startswith("Status: Rendering frame ")]
+        progress = [re.fullmatch(r"Status: Rendering frame (\d+) of 241\.\.\.", s) for s in shown]
+        self.assertTrue(all(progress), "progress lines %r" % shown)
+        self.assertTrue(any(1 < int(m.group(1)) <= 241 for m in progress), "no progress shown, only %r" % seen)
         self.assertEqual(frame_files(app.cwd), [frame_name(k) for k in range(241)])
 
 
