@@ -727,9 +727,11 @@ void renderFramesToFileButton(int) {
     glui_keyframe->sync_live();
 
     const std::string leftovers = leftoverFramesNote(N);
-    if (writer.failures() > 0)
+    if (writer.failures() > 0) {
+        const int error = writer.firstFailure();
         showStatus("Status: Failed to write %d of %d frame file(s): %s%s", writer.failures(), N,
-                   strerror(writer.firstFailure()), leftovers.c_str());
-    else
+                   error ? strerror(error) : "not a regular file", leftovers.c_str());
+    } else {
         showStatus("Status: %d frame(s) rendered to file%s", N, leftovers.c_str());
+    }
 }

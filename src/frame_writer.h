@@ -37,7 +37,8 @@ public:
 
     // Waits until every file handed over is written or has failed.
     void finish();
-    // After finish: how many files failed, and errno of the first of them.
+    // After finish: how many files failed, and errno of the first of them
+    // (0 when what stood at its name was no file to replace, see netpbm.h).
     int failures() const { return failed; }
     int firstFailure() const { return firstError; }
 
