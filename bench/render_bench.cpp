@@ -3,7 +3,10 @@
 // display (bench/run-all starts an Xvfb). Files go to a temporary directory
 // that is removed afterwards.
 //
-//   render_bench [width height [rounds]]
+//   render_bench [--figure] [width height [rounds]]
+//
+// With --figure the view shows the figure in Solid w/ outlines, walking,
+// instead of the cube.
 //
 // Each round measures, in turn and in an order that rotates from round to
 // round (the machine is shared, so neighbours' load spreads over all three):
@@ -28,12 +31,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "animator.h"
+#include "figure.h"
 #include "frame_files.h"
 #include "glui.h"
 #include "netpbm.h"
@@ -150,7 +155,13 @@ double exportRound(int frames, bool checkPictures) {
     if (checkPictures) {
         const Bytes first = readFile(frameName(0));
         if (first.size() != frameFileSize()) fail(frameName(0) + " is not a whole frame");
-        const unsigned char* corner = first.data() + header().size();
+        const unsigned char* pixels = first.data() + header().size();
+        long white = 0;  // the cube's colour, which the figure never shows
+        for (size_t i = 0; i + 2 < first.size() - header().size(); i += 3)
+            white += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
+        if (showFigure ? white > 0 : white < 1000)
+            fail(frameName(0) + (showFigure ? " shows the cube, not the figure" : " does not show the cube"));
+        const unsigned char* corner = pixels;
         if (!isClearColour(corner))
             fail(frameName(0) + "'s corner is " + std::to_string(corner[0]) + "," + std::to_string(corner[1]) + "," +
                  std::to_string(corner[2]) + ", not the view's clear colour");
@@ -278,8 +289,8 @@ void run(int) {
     for (int r = 0; r < rounds; r++) phaseRound(frames, perPhase);
 
     const Figure e = figure(exported), g = figure(glOnly), w = figure(written);
-    printf("render %dx%d, %d frames, %d rounds; min / median ms per frame, and as a ratio of the floor\n", Win[0],
-           Win[1], frames, rounds);
+    printf("render %dx%d, %s, %d frames, %d rounds; min / median ms per frame, and as a ratio of the floor\n",
+           Win[0], Win[1], showFigure ? "figure in Solid w/ outlines" : "cube", frames, rounds);
     line("one write() of the same bytes", w, w, "one write()");
     line("GL only: draw, read back, swap", g, w, "one write()");
     line("export: Render Frames To File", e, w, "one write()");
@@ -297,6 +308,8 @@ void run(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool figure = argc > 1 && strcmp(argv[1], "--figure") == 0;
+    if (figure) argv[1] = argv[0], argc--, argv++;
     char* sizeArgs[] = {argv[0], argc > 2 ? argv[1] : (char*)"640", argc > 2 ? argv[2] : (char*)"480"};
     if (argc > 3) rounds = std::max(1, atoi(argv[3]));
     readWindowSize(3, sizeArgs);
@@ -318,6 +331,14 @@ int main(int argc, char** argv) {
     keyframes[2].setTime(10.0f);
     *keyframes[2].getDOFPtr(ROOT_TRANSLATE_X) = 0.0f;
     maxValidKeyframe = 2;
+    if (figure) {
+        showFigure = 1;
+        renderStyle = RENDER_SOLID_OUTLINED;
+        // A stride each way: arms and legs swing through the whole render.
+        const int swinging[] = {R_SHOULDER_PITCH, L_HIP_PITCH, R_KNEE, L_ELBOW, HEAD};
+        for (int k = 0; k < 3; k++)
+            for (int dof : swinging) *keyframes[k].getDOFPtr(dof) = k == 1 ? 40.0f : 5.0f;
+    }
 
     glutTimerFunc(1000, run, 0);  // let the windows come up first
     glutMainLoop();
