@@ -3,7 +3,9 @@
 
 // The application: start-up, the view window, playback, the control windows,
 // the keyframe file and frame export. Everything runs on the GLUT main loop's
-// one thread; the state lives in the globals below.
+// thread, all GL calls included; only the frame files of a render are written
+// on a thread of their own (FrameWriter), which touches none of the globals
+// below.
 
 #include <string>
 
