@@ -3,9 +3,10 @@
 
 // Writes a render's frame files on a thread of its own, while the main
 // thread draws and reads back the next frame. On the software renderer the
-// drawing and the file each take a core's time; one after the other a
-// 1920x1080 frame took about 7.4 ms, side by side about 4.5 (the GL-only
-// loop of drawing, read-back and a swap per frame: 5.0).
+// drawing and the file each keep a core busy: at 1920x1080 a frame took
+// 6.7 ms one after the other and 4.1 ms side by side (best of five rounds;
+// drawing, reading back and swapping every frame without a file: 4.4 ms),
+// at 640x480 1.0 and 0.6 ms.
 //
 // The main thread asks for a buffer, reads the picture into it and hands it
 // over with the file's name; the thread writes the files in the order they
