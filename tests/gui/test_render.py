@@ -179,7 +179,7 @@ class RenderTest(unittest.TestCase):
         shown = [s for s in seen if s and s.startswith("Status: Rendering frame ")]
         progress = [re.fullmatch(r"Status: Rendering frame (\d+) of 241\.\.\.", s) for s in shown]
         self.assertTrue(all(progress), "progress lines %r" % shown)
-        self.assertTrue(any(1 < int(m.group(1)) <= 241 for m in progress), "no progress shown, only %r" % seen)
+        self.assertTrue(any(1 < int(m.group(1)) < 241 for m in progress), "no progress shown, only %r" % seen)
         self.assertEqual(frame_files(app.cwd), [frame_name(k) for k in range(241)])
 
 
