@@ -48,13 +48,20 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 int rounds = 5;
-std::string workDir;
+std::string workDir;  // the temporary directory, once made
+
+void removeWorkDir() {
+    if (workDir.empty()) return;
+    const std::string cleanup = "rm -rf '" + workDir + "'";
+    if (chdir("/") != 0 || system(cleanup.c_str()) != 0) perror("render_bench cleanup");
+}
 // A window of the benchmark's own: a timer callback may find any window
 // current, and this one is when the button is pressed.
 int notTheView = 0;
 
 [[noreturn]] void fail(const std::string& why) {
     fprintf(stderr, "render_bench: FAILED: %s\n", why.c_str());
+    removeWorkDir();
     exit(1);
 }
 
@@ -300,8 +307,7 @@ void run(int) {
     for (int p = 0; p < PHASES; p++) line(phaseNames[p], figure(perPhase[p]), w, "one write()");
     fflush(stdout);
 
-    const std::string cleanup = "rm -rf '" + workDir + "'";
-    if (chdir("/") != 0 || system(cleanup.c_str()) != 0) perror("render_bench cleanup");
+    removeWorkDir();
     exit(0);
 }
 
