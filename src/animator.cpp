@@ -49,6 +49,9 @@ bool updateCamZPos = false;
 int frameToFile = 0;
 int frameNumber = 0;
 char filenameF[128] = "";
+namespace {
+bool renderCancelRequested = false;  // Escape was pressed during the render under way
+}
 
 char msg[256] = "";
 GLUI_StaticText* status = nullptr;
@@ -66,6 +69,10 @@ const float DUMP_FRAME_PER_SEC = 24.0f;
 const float SEC_PER_FRAME = 1.0f / 60.0f;  // shortest time between playback redraws
 const double RENDER_SEC_PER_SWAP = 1.0 / 30.0;  // shortest time between the pictures a render shows
 const int RENDER_FRAMES_AHEAD = 2;  // frames read back and not yet written
+// How often a render looks at the window system's events, in wall seconds:
+// often enough that Escape stops it at once, seldom enough to cost nothing.
+const double RENDER_SEC_PER_EVENT_LOOK = 0.05;
+const unsigned char ESCAPE = 27;
 const char* const filenameKF = "keyframes.txt";
 
 // Largest view width or height accepted from the command line; larger sizes
@@ -400,6 +407,7 @@ void drawCube() {
 // brings the cube nearer, leftwards moves it away. A click in the view also
 // commits a value being typed into a control, as a click elsewhere would.
 void mouse(int button, int state, int x, int /*y*/) {
+    if (frameToFile) return;  // a render's frames keep the camera they started with
     if (state == GLUT_DOWN) GLUI_Master.end_editing();
     if (button != GLUT_RIGHT_BUTTON) return;
     if (state == GLUT_DOWN) {
@@ -411,7 +419,7 @@ void mouse(int button, int state, int x, int /*y*/) {
 }
 
 void motion(int x, int /*y*/) {
-    if (!updateCamZPos) return;
+    if (!updateCamZPos || frameToFile) return;
     camZPos += (double)((float)(x - lastX) * ZOOM_SCALE);
     lastX = x;
     glutSetWindow(windowID);
@@ -419,7 +427,12 @@ void motion(int x, int /*y*/) {
 }
 
 // Space starts and stops playback, as the button does.
+// While a render runs, Escape asks it to stop and nothing else is taken.
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+    if (frameToFile) {
+        if (key == ESCAPE) renderCancelRequested = true;
+        return;
+    }
     if (key == ' ') animateButton(0);
 }
 
@@ -427,6 +440,7 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
 // to the animation's start and end, Page Up and Page Down to the previous and
 // next keyframe. Each stops playback and shows the pose for the new time.
 void special(int key, int /*x*/, int /*y*/) {
+    if (frameToFile) return;
     const float now = joint_ui_data->getTime();
     const float end = keyframes[maxValidKeyframe].getTime();
     float t;
@@ -689,6 +703,30 @@ int frameCount(float T) {
 
 namespace {
 
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A render runs inside one button callback, so between frames it lets the
+// window system's events through now and then: the windows repaint, and
+// Escape, in the view or in a control window, asks the render to stop. The
+// control windows take no other input meanwhile, the view none but Escape.
+class CancelWatch {
+public:
+    bool requested() {
+        const double now = wallSeconds();
+        if (now - lastLook >= RENDER_SEC_PER_EVENT_LOOK) {
+            lastLook = now;
+            GLUI_Master.process_events();
+            if (GLUI_Master.take_escape_request()) renderCancelRequested = true;
+        }
+        return renderCancelRequested;
+    }
+
+private:
+    double lastLook = wallSeconds();
+};
+
 // The status line's note on frame files numbered `frames` or higher that an
 // earlier, longer render left in the working directory; "" when there are none.
 std::string leftoverFramesNote(int frames) {
@@ -706,17 +744,23 @@ void renderFramesToFileButton(int) {
     const int N = frameCount(keyframes[maxValidKeyframe].getTime());
 
     frameToFile = 1;
+    renderCancelRequested = false;
+    GLUI_Master.take_escape_request();  // one pressed before the render is not for it
+    CancelWatch cancel;
     FrameWriter writer(RENDER_FRAMES_AHEAD);
-    const Timer clock;
+    // On the wall clock: the processor-time clock runs ahead of it while the
+    // writer's thread works beside this one.
+    const double start = wallSeconds();
     SwapSchedule swaps(RENDER_SEC_PER_SWAP);
     for (frameNumber = 0; frameNumber < N; frameNumber++) {
+        if (cancel.requested()) break;
         const float t = DUMP_SEC_PER_FRAME * (float)frameNumber;
         joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
         showStatus("Status: Rendering frame %d of %d...", frameNumber + 1, N);
         drawView();
         snprintf(filenameF, sizeof filenameF, FRAME_FILE_NAME, frameNumber);
         writeFrame(filenameF, false, false, writer);
-        if (swaps.show(clock.elapsed())) glutSwapBuffers();
+        if (swaps.show(wallSeconds() - start)) glutSwapBuffers();
     }
     if (swaps.behind()) glutSwapBuffers();
     writer.finish();
@@ -726,11 +770,16 @@ void renderFramesToFileButton(int) {
     glui_joints->sync_live();
     glui_keyframe->sync_live();
 
-    const std::string leftovers = leftoverFramesNote(N);
-    if (writer.failures() > 0) {
-        const int error = writer.firstFailure();
-        showStatus("Status: Failed to write %d of %d frame file(s): %s%s", writer.failures(), N,
-                   error ? strerror(error) : "not a regular file", leftovers.c_str());
+    const std::string leftovers = leftoverFramesNote(frameNumber);
+    const int failed = writer.failures();
+    const char* reason = writer.firstFailure() ? strerror(writer.firstFailure()) : "not a regular file";
+    if (frameNumber < N && failed > 0) {
+        showStatus("Status: Render cancelled: %d of %d frame(s) written; %d failed: %s%s", frameNumber - failed, N,
+                   failed, reason, leftovers.c_str());
+    } else if (frameNumber < N) {
+        showStatus("Status: Render cancelled: %d of %d frame(s) written%s", frameNumber, N, leftovers.c_str());
+    } else if (failed > 0) {
+        showStatus("Status: Failed to write %d of %d frame file(s): %s%s", failed, N, reason, leftovers.c_str());
     } else {
         showStatus("Status: %d frame(s) rendered to file%s", N, leftovers.c_str());
     }

@@ -249,12 +249,17 @@ class HostileFilesTest(unittest.TestCase):
 
 # -- renders killed part-way ------------------------------------------------
 
-FRAMES = 121  # five seconds
+# Small frames, so that a render killed late has written little. The earlier
+# render is five seconds long; the killed ones an hour, so that every kill
+# comes while frames are being written, some over the earlier render's files
+# and some beyond them.
+SIZE = ("80", "60")
+FRAMES = 121
 RENDERING = re.compile(r"Status: Rendering frame (\d+)")
 
 
-def still_cube(x):
-    return [Slot(0, 0.0, {0: x}), Slot(1, 5.0, {0: x})]
+def still_cube(x, seconds):
+    return [Slot(0, 0.0, {0: x}), Slot(1, seconds, {0: x})]
 
 
 class KilledRenderTest(unittest.TestCase):
@@ -268,11 +273,12 @@ class KilledRenderTest(unittest.TestCase):
         cwd = os.path.join(X.tmpdir, "killed-renders")
         os.mkdir(cwd)
         names = ["frame%03d.ppm" % k for k in range(FRAMES)]
+        size = frame_size(*(int(v) for v in SIZE))
 
         # An earlier, complete render: the cube on the left in every frame.
-        with X.started(cwd=cwd) as (app, view):
+        with X.started(SIZE, cwd=cwd) as (app, view):
             wait_until_ready(app)
-            write_keyframe_file(cwd, still_cube(-2.0))
+            write_keyframe_file(cwd, still_cube(-2.0, 5.0))
             press(X, app, KEYFRAMES, "Load Keyframes From File")
             wait_for_status(app, LOADED)
             press(X, app, KEYFRAMES, "Render Frames To File")
@@ -281,25 +287,22 @@ class KilledRenderTest(unittest.TestCase):
         self.assertEqual(sorted(earlier), names)
         left = set(earlier.values())
         self.assertEqual(len(left), 1)
-        self.assertEqual(len(next(iter(left))), frame_size())
+        self.assertEqual(len(next(iter(left))), size)
 
         # Renders of the cube on the right, killed at different points.
         right = None
-        # The render runs at a few milliseconds a frame and the status is
-        # read every few tens, so the kills come some frames later.
-        for kill_after in (5, 20, 35, 50, 65):
+        for kill_after in (5, 40, 80, 300, 600):
             with self.subTest(kill_after=kill_after):
-                with X.started(cwd=cwd) as (app, view):
+                with X.started(SIZE, cwd=cwd) as (app, view):
                     wait_until_ready(app)
-                    write_keyframe_file(cwd, still_cube(2.0))
+                    write_keyframe_file(cwd, still_cube(2.0, 3600.0))
                     press(X, app, KEYFRAMES, "Load Keyframes From File")
                     wait_for_status(app, LOADED)
                     press(X, app, KEYFRAMES, "Render Frames To File")
 
                     def far_enough():
-                        text = status(app) or ""
-                        m = RENDERING.match(text)
-                        return (m and int(m.group(1)) >= kill_after) or text == rendered(FRAMES)
+                        m = RENDERING.match(status(app) or "")
+                        return m and int(m.group(1)) >= kill_after
 
                     app.poll(far_enough, timeout=120, message="the render to pass frame %d" % kill_after)
                     app.proc.kill()
@@ -310,7 +313,7 @@ class KilledRenderTest(unittest.TestCase):
                 if right is None:
                     right = found[names[0]]
                     self.assertNotIn(right, left)
-                    self.assertEqual(len(right), frame_size())
+                    self.assertEqual(len(right), size)
                 complete = left | {right}
                 for name, blob in sorted(found.items()):
                     self.assertTrue(blob in complete, "%s is not a complete frame (%d bytes)" % (name, len(blob)))

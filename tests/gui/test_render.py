@@ -12,7 +12,7 @@ import unittest
 
 import harness
 import scene
-from controls import KEYFRAMES, joint_spinner_texts, press, status, wait_for_status, wait_until_ready
+from controls import KEYFRAMES, joint_spinner_texts, press, shown_float, status, wait_for_status, wait_until_ready
 from keyframe_text import ROOT_TRANSLATE_Y, Slot, translate_x_track, write_keyframe_file
 
 X, setUpModule, tearDownModule = harness.module_server()
@@ -163,6 +163,38 @@ class RenderTest(unittest.TestCase):
                     path = os.path.join(app.cwd, file_name)
                     if not os.path.isdir(path):
                         self.assertEqual(os.path.getsize(path), frame_size, file_name)
+
+    def test_escape_in_the_view_or_a_control_window_cancels_between_frames(self):
+        # An hour of animation at a small size, far longer than the test
+        # waits: translate x from 0 to 2 over it.
+        width, height, seconds = 80, 60, 3600.0
+        frames = 24 * int(seconds) + 1
+        frame_size = len(b"P6\n%d %d\n255\n" % (width, height)) + width * height * 3
+        for where in ("view", KEYFRAMES):
+            with self.subTest(where=where):
+                app, view = start(self, (str(width), str(height)), [Slot(0, 0.0), Slot(1, seconds, {0: 2.0})])
+                press(X, app, KEYFRAMES, "Render Frames To File")
+
+                def under_way():
+                    m = re.fullmatch(r"Status: Rendering frame (\d+) of %d\.\.\." % frames, status(app) or "")
+                    return m and int(m.group(1)) > 1
+
+                app.poll(under_way, message="the render to be under way")
+                X.move(view.centre if where == "view" else app.control(KEYFRAMES, "button", "Quit"))
+                X.key("Escape")
+                cancelled = app.poll(lambda: re.fullmatch(r"Status: Render cancelled: (\d+) of %d frame\(s\) written"
+                                                          % frames, status(app) or ""),
+                                     message="the render to be cancelled")
+                written = int(cancelled.group(1))
+                self.assertLess(written, frames)
+                # Every frame written is complete, and nothing else is left.
+                self.assertEqual(set(frame_files(app.cwd)), {frame_name(k) for k in range(written)})
+                for name in frame_files(app.cwd):
+                    self.assertEqual(os.path.getsize(os.path.join(app.cwd, name)), frame_size, name)
+                # The spinners show the pose of the last frame written.
+                last = scene.f32(FRAME_SECONDS * (written - 1))
+                self.assertEqual(joint_spinner_texts(app)[0], shown_float(2.0 * last / seconds))
+                app.stop()
 
     def test_progress_shows_while_rendering(self):
         app, view = start(self, (), [Slot(0, 0.0), Slot(1, 10.0)])
