@@ -21,6 +21,7 @@
 #include "glui_paint_hook.h"
 #include "glui_types.h"
 
+struct GLUI_Frame;
 struct GLUI_WindowState;
 
 // One control window.
@@ -105,6 +106,7 @@ private:
     void open_window(int x, int y);
     void paint(bool with_input) override;
     void build_frame();
+    void take_unclaimed_tab(const GLUI_Frame& frame);
     void run_after_frame();
     void post_redisplay_unless_painting();
     // While a control's callback runs for long, the windows whose content it
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<GLUI_Panel> main_panel;
     int main_gfx_window = 0;
     GLUI_Control* focus_request = nullptr;
+    GLUI_Control* last_focused = nullptr;  // where Tab goes on from when no control holds the focus
 
     // Only with a window:
     std::unique_ptr<GLUI_WindowState> state;

@@ -66,6 +66,7 @@ bool GLUI_Control::keyboard_press(GLUI_Frame& frame, const GLUI_Rect& box, bool 
     if (just_focused) ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
     // The control keeps the keyboard focus once clicked or reached with Tab.
     if (!ImGui::IsItemFocused()) return false;
+    frame.focused = this;
     bool pressed = false;
     const ImGuiIO& io = ImGui::GetIO();
     if (ImGui::GetActiveID() == 0 && !just_focused) {

@@ -4,6 +4,7 @@
 // Control callbacks run from here too, after the frame that asked for them.
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <string>
 #include <utility>
@@ -53,11 +54,25 @@ void GLUI::build_frame() {
                                    ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
     ImGui::Begin("##controls", nullptr, flags);
     GLUI_Frame frame{metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
-                     ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false};
+                     ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false, nullptr};
     main_panel->draw(frame);
+    take_unclaimed_tab(frame);
     ImGui::End();
     ImGui::Render();
     wants_ticks = frame.wants_ticks;
+}
+
+// A focused control hands the focus on with Tab itself. Without one (after a
+// click on a radio button or on nothing) Tab goes on from the control that
+// held the focus last, or to the window's first (Shift+Tab: last) control.
+void GLUI::take_unclaimed_tab(const GLUI_Frame& frame) {
+    if (frame.focused != nullptr) {
+        last_focused = frame.focused;
+        return;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    if (focus_request != nullptr || ImGui::GetActiveID() != 0 || !ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Tab])) return;
+    request_focus(next_focusable(last_focused, io.KeyShift ? -1 : 1));
 }
 
 // Builds frames for the queued input (when with_input), draws the last one,

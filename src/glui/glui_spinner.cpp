@@ -222,6 +222,7 @@ void GLUI_Spinner::draw_field(GLUI_Frame& frame) {
     if (take_focus_request()) ImGui::SetKeyboardFocusHere();
     ImGui::InputText("##value", text, sizeof text, flags, &GLUI_Spinner::on_text_event, this);
     const bool active = ImGui::IsItemActive();
+    if (active) frame.focused = this;
     if (active && !editing) {
         editing = true;
         text_at_activation = text;

@@ -132,7 +132,9 @@ GLUI_Control* GLUI::next_focusable(const GLUI_Control* from, int dir) const {
     }
     if (focusable.empty()) return nullptr;
     const auto n = static_cast<long>(focusable.size());
-    const long here = std::find(focusable.begin(), focusable.end(), from) - focusable.begin();
+    // From a control not in the list, the first one onwards (the last one back).
+    long here = std::find(focusable.begin(), focusable.end(), from) - focusable.begin();
+    if (here == n) here = dir > 0 ? -1 : n;
     return focusable[static_cast<size_t>(((here + dir) % n + n) % n)];
 }
 

@@ -82,6 +82,23 @@ class DemoTest(unittest.TestCase):
                 X.key(key)
                 self.assertEqual(self.wait_for_line(r"^values .*$", after).group(0).split()[3], "count=4")
 
+    def test_tab_with_no_control_focused_goes_on_from_the_last_one(self):
+        # A radio button takes no focus: before any control had it, Tab goes
+        # to the window's first field.
+        X.click(self.app.control(WINDOW, "radiobutton", "Second"))
+        X.key("Tab")
+        X.type_text("7")
+        X.key("Return")
+        self.app.wait_for_text(WINDOW, "spinner", "clamped:", "7.000")
+        # Return ends the editing of "count:"; Tab after a radio click goes
+        # on from there, to "Print values".
+        self.type_into("count:", "6", "Return")
+        self.app.wait_for_text(WINDOW, "spinner", "count:", "6")
+        X.click(self.app.control(WINDOW, "radiobutton", "Third"))
+        after = len(self.app.stdout())
+        X.key("Tab", "space")
+        self.assertEqual(self.wait_for_line(r"^values .*$", after).group(0).split()[3:5], ["count=6", "choice=2"])
+
     def test_typed_values_are_brought_within_the_limits(self):
         cases = [("clamped:", "200", "75.000"), ("wrapped:", "200", "-180.000"), ("wrapped:", "-200", "180.000"),
                  ("count:", "40", "31"), ("clamped:", "12.5", "12.500")]
