@@ -55,6 +55,22 @@ def press(server, app, window, label):
     server.click(app.wait_for_control(window, "button", label))
 
 
+def set_checkbox(server, app, window, label, ticked):
+    """Clicks the checkbox labelled `label` unless it already shows `ticked`,
+    and waits until it does."""
+    want = "1" if ticked else "0"
+    box = app.wait_for_control(window, "checkbox", label)
+    if box.text != want:
+        server.click(box)
+    app.wait_for_text(window, "checkbox", label, want)
+
+
+def choose_radio(server, app, window, label):
+    """Clicks the radio button labelled `label` and waits until it is the one chosen."""
+    server.click(app.wait_for_control(window, "radiobutton", label))
+    app.wait_for_text(window, "radiobutton", label, "1")
+
+
 def status(app):
     """The status line's text, or None before it is laid out."""
     matches = app.controls(KEYFRAMES, "statictext")

@@ -663,6 +663,18 @@ class XServer:
         """Waits until two grabs of `rect` in a row are the same picture and returns it."""
         return poll_steady(lambda: self.grab(rect), timeout, "the screen in %r" % (rect,), describe)
 
+    def wait_for_change(self, rect, change, timeout=DEFAULT_TIMEOUT, describe=None):
+        """Calls change(), which must alter the picture in `rect`, and returns
+        the new picture once it holds still: never the one from before."""
+        before = self.grab(rect)
+        change()
+
+        def changed():
+            picture = self.grab(rect)
+            return picture if picture != before else None
+
+        return poll_steady(changed, timeout, "the screen in %r to change" % (rect,), describe)
+
 
 def module_server(screen="1600x1200x24"):
     """One Xvfb for a test module: the server, and the module's set-up and
