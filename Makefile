@@ -59,9 +59,9 @@ fuzz: build-fuzz
 bench: build
 	@bench/run-all $(BUILD)
 
-# Regenerates the README's screenshot from the running program.
+# Regenerates the README's screenshots from the running program.
 screenshot: build
-	@QUILLO_BIN=$(BUILD)/quillo python3 scripts/screenshot.py docs/screenshot.png
+	@QUILLO_BIN=$(BUILD)/quillo python3 scripts/screenshot.py docs/screenshot.png docs/figure.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Regenerates the README's screenshot: the program at its default size with
-its four windows, under an Xvfb of its own, saved as PNG.
+"""Regenerates the README's screenshots under an Xvfb of their own, as PNG:
+the program at its default size with its four windows, as it starts; then
+the view alone with the figure shown in "Solid w/ outlines", in a pose.
 
-    scripts/screenshot.py [output.png]     (default: docs/screenshot.png)
+    scripts/screenshot.py [windows.png [figure.png]]
+        (default: docs/screenshot.png docs/figure.png)
 
 `make screenshot` runs it. The program is $QUILLO_BIN, else build/quillo.
 """
@@ -14,7 +16,19 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "gui"))
 
 import harness  # noqa: E402
-from controls import CONTROL_WINDOWS, wait_for_status  # noqa: E402
+from controls import (CONTROL_WINDOWS, JOINTS, RENDER, choose_radio, set_checkbox, shown_float,  # noqa: E402
+                      type_into_spinner, wait_for_status)
+
+# Arms out, the right knee up and bent, the beak open, the head turned to
+# its left: every limb away from rest and both arms clear of the torso. By
+# (spinner label, nth): nth 0 is the right limb, 1 the left.
+POSE = {
+    ("head:", 0): 20.0, ("beak:", 0): 0.6,
+    ("shoulder pitch:", 0): 20.0, ("shoulder roll:", 0): 40.0, ("elbow:", 0): 60.0,
+    ("shoulder pitch:", 1): 30.0, ("shoulder roll:", 1): 45.0, ("elbow:", 1): 45.0,
+    ("hip pitch:", 0): 35.0, ("knee:", 0): 60.0,
+    ("hip roll:", 1): 15.0,
+}
 
 
 def four_windows(x, app):
@@ -39,6 +53,21 @@ def four_windows(x, app):
     return (left, top, right - left, bottom - top)
 
 
+def figure_in_pose(x, app, view):
+    """The view's picture with the figure in POSE, each change seen drawn."""
+
+    def changed(change):
+        return x.wait_for_change(view.rect, change, describe=app.describe)
+
+    changed(lambda: set_checkbox(x, app, RENDER, "Show figure", True))
+    changed(lambda: choose_radio(x, app, RENDER, "Solid w/ outlines"))
+    picture = None
+    for (label, nth), value in POSE.items():
+        picture = changed(lambda: type_into_spinner(x, app, JOINTS, label, "%g" % value, nth,
+                                                    shown=shown_float(value)))
+    return picture
+
+
 def save(picture, path):
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     picture.save_png(path)
@@ -46,11 +75,14 @@ def save(picture, path):
 
 
 def main(argv):
-    path = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(REPO, "docs", "screenshot.png"))
+    docs = os.path.join(REPO, "docs")
+    windows_path = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(docs, "screenshot.png"))
+    figure_path = os.path.abspath(argv[2] if len(argv) > 2 else os.path.join(docs, "figure.png"))
     with harness.XServer() as x:
         app = x.launch()
         rect = four_windows(x, app)
-        save(x.wait_for_stable_screen(rect, describe=app.describe), path)
+        save(x.wait_for_stable_screen(rect, describe=app.describe), windows_path)
+        save(figure_in_pose(x, app, app.wait_for_window()), figure_path)
     return 0
 
 
