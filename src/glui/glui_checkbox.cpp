@@ -31,17 +31,10 @@ bool GLUI_Checkbox::sync_live() {
     return changed;
 }
 
-// As tall as the radio buttons' circles.
-float GLUI_Checkbox::box_side(const GLUI_Metrics& m) { return m.line_h + 1; }
-
-float GLUI_Checkbox::natural_width(const GLUI_Metrics& m) {
-    return std::ceil(box_side(m) + m.inner_spacing + m.text_width(label.c_str()));
-}
+float GLUI_Checkbox::natural_width(const GLUI_Metrics& m) { return marked_width(m); }
 
 float GLUI_Checkbox::arrange(const GLUI_Metrics& m, float x, float y, float w) {
-    rect = GLUI_Rect{x, y, w, m.frame_h};
-    hit = GLUI_Rect{x, y, std::min(w, natural_width(m)), m.frame_h};
-    return rect.h;
+    return arrange_marked(m, x, y, w, hit);
 }
 
 void GLUI_Checkbox::draw(GLUI_Frame& frame) {
@@ -52,7 +45,7 @@ void GLUI_Checkbox::draw(GLUI_Frame& frame) {
     const bool held = ImGui::IsItemActive();
     const bool hovered = ImGui::IsItemHovered();
     // Space toggles a focused box; the focus rectangle goes round its label.
-    const float side = box_side(m);
+    const float side = mark_side(m);
     const float label_x = rect.x + side + m.inner_spacing;
     const GLUI_Rect label_box{label_x - 2, rect.y + 1, hit.x + hit.w - label_x + 3, m.frame_h - 2};
     if (keyboard_press(frame, label_box, false)) toggled = true;

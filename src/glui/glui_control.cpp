@@ -1,6 +1,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "glui.h"
 #include "glui_frame.h"
 #include "glui_theme.h"
@@ -53,6 +56,18 @@ void GLUI_Control::user_changed(bool deferred) {
 
 void GLUI_Control::report_invalid_text(const char* text) {
     glui->report_invalid_text(dynamic_cast<GLUI_Spinner*>(this), text);
+}
+
+float GLUI_Control::mark_side(const GLUI_Metrics& m) { return m.line_h + 1; }
+
+float GLUI_Control::marked_width(const GLUI_Metrics& m) const {
+    return std::ceil(mark_side(m) + m.inner_spacing + m.text_width(label.c_str()));
+}
+
+float GLUI_Control::arrange_marked(const GLUI_Metrics& m, float x, float y, float w, GLUI_Rect& hit) {
+    rect = GLUI_Rect{x, y, w, m.frame_h};
+    hit = GLUI_Rect{x, y, std::min(w, marked_width(m)), m.frame_h};
+    return rect.h;
 }
 
 bool GLUI_Control::take_focus_request() { return glui->take_focus_request(this); }

@@ -84,6 +84,12 @@ protected:
     // Tells the window's owner that `text` typed into this control was not
     // a value (after the frame).
     void report_invalid_text(const char* text);
+    // A control drawn as a small mark (a radio button's circle, a
+    // checkbox's box) with its label beside it: the mark's side, the width
+    // both need, and the placing, with `hit` the part a click hits.
+    static float mark_side(const GLUI_Metrics& m);
+    float marked_width(const GLUI_Metrics& m) const;
+    float arrange_marked(const GLUI_Metrics& m, float x, float y, float w, GLUI_Rect& hit);
 
     GLUI* glui;
     GLUI_Kind kind;
@@ -233,7 +239,6 @@ public:
     GLUI_Rect hit_rect() const override { return hit; }
 
 private:
-    static float box_side(const GLUI_Metrics& m);
     void user_set(int v, bool deferred);
 
     int* live_var;
@@ -302,8 +307,6 @@ public:
     GLUI_Rect hit_rect() const override { return hit; }
 
 private:
-    static float circle_diameter(const GLUI_Metrics& m);
-
     GLUI_RadioGroup* group;
     GLUI_Rect hit;
 };

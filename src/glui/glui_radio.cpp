@@ -70,16 +70,10 @@ GLUI_RadioButton::GLUI_RadioButton(GLUI* glui, GLUI_RadioGroup* group, const cha
 
 bool GLUI_RadioButton::is_chosen() const { return group->get_int_val() == group->index_of(this); }
 
-float GLUI_RadioButton::circle_diameter(const GLUI_Metrics& m) { return m.line_h + 1; }
-
-float GLUI_RadioButton::natural_width(const GLUI_Metrics& m) {
-    return std::ceil(circle_diameter(m) + m.inner_spacing + m.text_width(label.c_str()));
-}
+float GLUI_RadioButton::natural_width(const GLUI_Metrics& m) { return marked_width(m); }
 
 float GLUI_RadioButton::arrange(const GLUI_Metrics& m, float x, float y, float w) {
-    rect = GLUI_Rect{x, y, w, m.frame_h};
-    hit = GLUI_Rect{x, y, std::min(w, natural_width(m)), m.frame_h};
-    return rect.h;
+    return arrange_marked(m, x, y, w, hit);
 }
 
 void GLUI_RadioButton::draw(GLUI_Frame& frame) {
@@ -93,7 +87,7 @@ void GLUI_RadioButton::draw(GLUI_Frame& frame) {
 
     // A white circle with a dark dot for the chosen button.
     ImDrawList* dl = frame.draw;
-    const float d = circle_diameter(m);
+    const float d = mark_side(m);
     const ImVec2 centre(rect.x + d / 2, rect.y + m.frame_h / 2);
     const float r = d / 2;
     dl->AddCircleFilled(centre, r, ImGui::GetColorU32(held ? ImGuiCol_ButtonActive : ImGuiCol_FrameBg), 24);

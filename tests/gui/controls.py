@@ -3,6 +3,7 @@ value into a spinner, pressing a button, reading the status line. Controls
 are found by window title, kind and label in the control map."""
 
 import harness
+from keyframe_text import write_keyframe_file
 from scene import f32
 
 JOINTS = "Joint Control"
@@ -37,6 +38,25 @@ def wait_until_ready(app):
     wait_for_status(app, "Status: Ready")
     app.wait_for_control(JOINTS, "spinner", "knee:", 1)
     return view
+
+
+def start_program(test, server, args=(), keyframes=None, app=None):
+    """The program (or `app`, launched already) ready in its fresh
+    directory, with `keyframes` (Slots) loaded when given, and stopped when
+    the test ends. Returns the App and its view's Window."""
+    app = app or server.launch(args)
+    test.addCleanup(app.stop)
+    view = wait_until_ready(app)
+    if keyframes is not None:
+        load_keyframes(server, app, keyframes)
+    return app, view
+
+
+def load_keyframes(server, app, slots):
+    """Writes `slots` as the program's keyframes.txt and loads it."""
+    write_keyframe_file(app.cwd, slots)
+    press(server, app, KEYFRAMES, "Load Keyframes From File")
+    wait_for_status(app, "Status: Keyframes loaded successfully")
 
 
 def type_into_spinner(server, app, window, label, text, nth=0, *, shown):

@@ -9,25 +9,12 @@ import unittest
 
 import harness
 from controls import (CONTROL_WINDOWS, JOINTS, KEYFRAMES, joint_spinner_texts, press, shown_float, spinner_text,
-                      type_into_spinner, wait_for_status, wait_until_ready)
+                      start_program, type_into_spinner, wait_for_status)
 from keyframe_text import ROOT_TRANSLATE_X, Slot, translate_x_track, write_keyframe_file
 
 X, setUpModule, tearDownModule = harness.module_server()
 
 KNEE = 22  # the right knee's DOF
-
-
-def start(test, keyframes=None, args=(), server=None):
-    """The program ready in a fresh directory, with `keyframes` loaded."""
-    server = server or X
-    app = server.launch(args)
-    test.addCleanup(app.stop)
-    view = wait_until_ready(app)
-    if keyframes is not None:
-        write_keyframe_file(app.cwd, keyframes)
-        press(server, app, KEYFRAMES, "Load Keyframes From File")
-        wait_for_status(app, "Status: Keyframes loaded successfully")
-    return app, view
 
 
 def summary(app):
@@ -51,7 +38,7 @@ class StoredIsShownTest(unittest.TestCase):
     def test_update_after_playback_stores_what_the_spinners_show(self):
         # Translate x -2 -> 2 and the right knee 0 -> 60 over 2 s.
         track = [Slot(0, 0.0, {ROOT_TRANSLATE_X: -2.0}), Slot(1, 2.0, {ROOT_TRANSLATE_X: 2.0, KNEE: 60.0})]
-        app, _ = start(self, track)
+        app, _ = start_program(self, X, keyframes=track)
         press(X, app, KEYFRAMES, "Start / Stop Animation")
         wait_for_status(app, "Status: Animating...")
         app.wait_for_text(KEYFRAMES, "spinner", "Time:", lambda text: 0.5 < float(text) < 1.5)
@@ -77,7 +64,7 @@ class StoredIsShownTest(unittest.TestCase):
         self.assertEqual({dof: shown_float(v) for dof, v in enumerate(stored)}, shown)
 
     def test_summary_line_follows_the_animation(self):
-        app, _ = start(self)
+        app, _ = start_program(self, X)
         self.assertEqual(summary(app), "Keyframe 0, 0.00 s")
         write_keyframe_file(app.cwd, translate_x_track([(0.0, 0.0), (1.5, 1.0), (3.0, 0.0)]))
         press(X, app, KEYFRAMES, "Load Keyframes From File")
@@ -93,7 +80,7 @@ class StoredIsShownTest(unittest.TestCase):
 class TransportKeysTest(unittest.TestCase):
     def test_keys_in_the_view_move_through_the_animation(self):
         # Keyframes at 0, 0.5 and 1 s; translate x 0, 2, -1.
-        app, view = start(self, translate_x_track([(0.0, 0.0), (0.5, 2.0), (1.0, -1.0)]))
+        app, view = start_program(self, X, keyframes=translate_x_track([(0.0, 0.0), (0.5, 2.0), (1.0, -1.0)]))
         X.click(view.centre)  # the keys go to the window under the pointer
         steps = [
             # key, Time shown, translate x shown (None: not checked), status
@@ -132,7 +119,7 @@ class TransportKeysTest(unittest.TestCase):
 
 class SpinnerTextTest(unittest.TestCase):
     def test_typed_text_commits_on_any_click_replaces_the_old_and_must_be_a_number(self):
-        app, view = start(self)
+        app, view = start_program(self, X)
         field = app.control(JOINTS, "spinner", "head:")
         X.click(field)
         X.type_text("44")
@@ -162,7 +149,7 @@ class SmallScreenTest(unittest.TestCase):
     def check(self, screen, args, kept):
         width, height = (int(v) for v in screen.split("x")[:2])
         with harness.XServer(screen) as x:
-            app, view = start(self, args=args, server=x)
+            app, view = start_program(self, x, args)
             # Control windows take their size from their layout after they
             # appear, so read the geometry once it holds still.
             def geometry():

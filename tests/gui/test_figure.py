@@ -10,8 +10,8 @@ import unittest
 import harness
 import scene
 from controls import (DOF_OF_SPINNER, JOINT_SPINNERS, JOINTS, KEYFRAMES, RENDER, choose_radio, press,
-                      set_checkbox, shown_float, type_into_spinner, wait_for_status, wait_until_ready)
-from keyframe_text import Slot, write_keyframe_file
+                      load_keyframes, set_checkbox, shown_float, start_program, type_into_spinner, wait_for_status)
+from keyframe_text import Slot
 
 X, setUpModule, tearDownModule = harness.module_server()
 
@@ -38,12 +38,6 @@ STRIDE = {
 }
 
 
-def start(test):
-    app = X.launch()
-    test.addCleanup(app.stop)
-    return app, wait_until_ready(app)
-
-
 def set_dof(app, label, nth, value):
     type_into_spinner(X, app, JOINTS, label, "%g" % value, nth, shown=shown_float(value))
 
@@ -59,12 +53,6 @@ def pose(app, view, values):
     each seen drawn before the next."""
     for (label, nth), value in values.items():
         X.wait_for_change(view.rect, lambda: set_dof(app, label, nth, value), describe=app.describe)
-
-
-def load_keyframes(app, slots):
-    write_keyframe_file(app.cwd, slots)
-    press(X, app, KEYFRAMES, "Load Keyframes From File")
-    wait_for_status(app, "Status: Keyframes loaded successfully")
 
 
 def view_picture(app, view, accept=lambda picture: True, message="the view's picture"):
@@ -148,7 +136,7 @@ def stride_keyframes():
 
 class CheckboxTest(unittest.TestCase):
     def test_starts_off_toggles_by_click_space_and_tab_and_redraws_the_view(self):
-        app, view = start(self)
+        app, view = start_program(self, X)
         cube = cube_picture(app, view)
         box = app.wait_for_control(RENDER, "checkbox", SHOW_FIGURE)
         self.assertEqual(box.text, "0")
@@ -173,7 +161,7 @@ class CheckboxTest(unittest.TestCase):
 
 class FigureOffTest(unittest.TestCase):
     def test_styles_and_non_root_dofs_leave_the_cube_picture_exactly_as_it_is(self):
-        app, view = start(self)
+        app, view = start_program(self, X)
         cube = cube_picture(app, view)
         for label, nth, value in NON_ROOT:
             set_dof(app, label, nth, value)
@@ -191,7 +179,7 @@ class FigureOffTest(unittest.TestCase):
 class FigureOnTest(unittest.TestCase):
     def test_each_non_root_dof_moves_its_part(self):
         # Wireframe hides no edge, so a part behind the torso shows too.
-        app, view = start(self)
+        app, view = start_program(self, X)
         cube = cube_picture(app, view)
         set_checkbox(X, app, RENDER, SHOW_FIGURE, True)
         rest = view_picture(app, view, lambda picture: picture != cube, "the figure at rest")
@@ -213,7 +201,7 @@ class FigureOnTest(unittest.TestCase):
                     self.assertLess(right[0] + right[2] / 2, left[0] + left[2] / 2, (right, left))
 
     def test_styles_look_as_described(self):
-        app, view = start(self)
+        app, view = start_program(self, X)
         set_checkbox(X, app, RENDER, SHOW_FIGURE, True)
         pose(app, view, STRIDE)
         seen = {}
@@ -254,14 +242,14 @@ class FigureOnTest(unittest.TestCase):
 
 class FigureElsewhereTest(unittest.TestCase):
     def test_rendered_frame_equals_the_view(self):
-        app, view = start(self)
+        app, view = start_program(self, X)
         set_checkbox(X, app, RENDER, SHOW_FIGURE, True)
         for style in STYLES:
             with self.subTest(style=style):
                 choose_radio(X, app, RENDER, style)
                 # Loading first puts another text on the status line than
                 # the previous render's.
-                load_keyframes(app, stride_keyframes())
+                load_keyframes(X, app, stride_keyframes())
                 press(X, app, KEYFRAMES, "Render Frames To File")
                 wait_for_status(app, lambda text: text.startswith("Status: 13 frame(s) rendered to file"))
 
@@ -275,8 +263,8 @@ class FigureElsewhereTest(unittest.TestCase):
                 self.assertTrue(frame(0) != last, "the figure does not move through the frames")
 
     def test_playback_moves_the_figure(self):
-        app, view = start(self)
-        load_keyframes(app, stride_keyframes())
+        app, view = start_program(self, X)
+        load_keyframes(X, app, stride_keyframes())
         set_checkbox(X, app, RENDER, SHOW_FIGURE, True)
         choose_radio(X, app, RENDER, OUTLINED)
         press(X, app, KEYFRAMES, "Start / Stop Animation")

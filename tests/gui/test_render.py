@@ -12,8 +12,8 @@ import unittest
 
 import harness
 import scene
-from controls import KEYFRAMES, joint_spinner_texts, press, shown_float, status, wait_for_status, wait_until_ready
-from keyframe_text import ROOT_TRANSLATE_Y, Slot, translate_x_track, write_keyframe_file
+from controls import KEYFRAMES, joint_spinner_texts, press, shown_float, start_program, status, wait_for_status
+from keyframe_text import ROOT_TRANSLATE_Y, Slot, translate_x_track
 
 X, setUpModule, tearDownModule = harness.module_server()
 
@@ -38,18 +38,6 @@ def frame_name(k):
 
 def frame_files(directory):
     return sorted(n for n in os.listdir(directory) if n.startswith("frame"))
-
-
-def start(test, args=(), keyframes=None, app=None):
-    """The program ready in a fresh directory holding `keyframes`, loaded."""
-    app = app or X.launch(args)
-    test.addCleanup(app.stop)
-    view = wait_until_ready(app)
-    if keyframes is not None:
-        write_keyframe_file(app.cwd, keyframes)
-        press(X, app, KEYFRAMES, "Load Keyframes From File")
-        wait_for_status(app, "Status: Keyframes loaded successfully")
-    return app, view
 
 
 def launch_with_file_size_limit(limit, args):
@@ -94,7 +82,7 @@ class RenderTest(unittest.TestCase):
     def test_frames_show_interpolated_pose(self):
         for args, width, height in [((), 640, 480), (("641", "480"), 641, 480)]:
             with self.subTest(view=(width, height)):
-                app, view = start(self, args, lifted_track())
+                app, view = start_program(self, X, args, lifted_track())
                 self.assertEqual((view.width, view.height), (width, height))
                 self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_Y], "0.000")
                 older = os.path.join(app.cwd, frame_name(99))
@@ -115,7 +103,7 @@ class RenderTest(unittest.TestCase):
                 app.stop()
 
     def test_render_during_playback_gives_same_frames(self):
-        app, view = start(self, (), lifted_track())
+        app, view = start_program(self, X, (), lifted_track())
         render(app, rendered(FRAMES))
         stopped = os.path.join(app.dir, "stopped")
         os.mkdir(stopped)
@@ -151,7 +139,7 @@ class RenderTest(unittest.TestCase):
         ]
         for name, launch, prepare, warnings, message, left in cases:
             with self.subTest(name):
-                app, view = start(self, keyframes=lifted_track(), app=launch())
+                app, view = start_program(self, X, keyframes=lifted_track(), app=launch())
                 prepare(app.cwd)
                 press(X, app, KEYFRAMES, "Render Frames To File")
                 wait_for_status(app, message)
@@ -172,7 +160,8 @@ class RenderTest(unittest.TestCase):
         frame_size = len(b"P6\n%d %d\n255\n" % (width, height)) + width * height * 3
         for where in ("view", KEYFRAMES):
             with self.subTest(where=where):
-                app, view = start(self, (str(width), str(height)), [Slot(0, 0.0), Slot(1, seconds, {0: 2.0})])
+                app, view = start_program(self, X, (str(width), str(height)),
+                                          [Slot(0, 0.0), Slot(1, seconds, {0: 2.0})])
                 press(X, app, KEYFRAMES, "Render Frames To File")
 
                 def under_way():
@@ -197,7 +186,7 @@ class RenderTest(unittest.TestCase):
                 app.stop()
 
     def test_progress_shows_while_rendering(self):
-        app, view = start(self, (), [Slot(0, 0.0), Slot(1, 10.0)])
+        app, view = start_program(self, X, (), [Slot(0, 0.0), Slot(1, 10.0)])
         press(X, app, KEYFRAMES, "Render Frames To File")
         final = rendered(241)
         seen = set()
