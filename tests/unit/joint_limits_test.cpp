@@ -119,11 +119,14 @@ TEST(PoseWithinJointLimits, TurnsRootRotationsByWholeTurnsIntoRange) {
 // must come back exactly, ends and negative zero included.
 TEST(PoseWithinJointLimits, KeepsValuesWithinLimitsBitForBit) {
     const Case cases[] = {
-        {ROOT_ROTATE_X, 180.0f, 180.0f},   {ROOT_ROTATE_Y, -180.0f, -180.0f},  {ROOT_ROTATE_Z, 179.99998f, 179.99998f},
-        {ROOT_ROTATE_X, -0.0f, -0.0f},     {ROOT_TRANSLATE_X, -5.0f, -5.0f},   {ROOT_TRANSLATE_Z, 4.9999995f, 4.9999995f},
-        {HEAD, 180.0f, 180.0f},            {BEAK, 1.0f, 1.0f},                 {BEAK, 1e-38f, 1e-38f},
-        {R_KNEE, 75.0f, 75.0f},            {L_KNEE, 0.0f, 0.0f},               {R_ELBOW, -0.0f, -0.0f},
-        {R_SHOULDER_PITCH, 0.1f, 0.1f},    {L_HIP_ROLL, -45.0f, -45.0f},       {R_HIP_YAW, 44.99f, 44.99f},
+        {ROOT_ROTATE_X, 180.0f, 180.0f},      {ROOT_ROTATE_Y, -180.0f, -180.0f},
+        {ROOT_ROTATE_Z, 179.99998f, 179.99998f}, {ROOT_ROTATE_X, -0.0f, -0.0f},
+        {ROOT_TRANSLATE_X, -5.0f, -5.0f},     {ROOT_TRANSLATE_Z, 4.9999995f, 4.9999995f},
+        {HEAD, 180.0f, 180.0f},               {BEAK, 1.0f, 1.0f},
+        {BEAK, 1e-38f, 1e-38f},               {R_KNEE, 75.0f, 75.0f},
+        {L_KNEE, 0.0f, 0.0f},                 {R_ELBOW, -0.0f, -0.0f},
+        {R_SHOULDER_PITCH, 0.1f, 0.1f},       {L_HIP_ROLL, -45.0f, -45.0f},
+        {R_HIP_YAW, 44.99f, 44.99f},
     };
     expectCases(cases, sizeof cases / sizeof cases[0]);
 }
