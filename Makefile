@@ -9,7 +9,7 @@ FUZZ_CXX   ?= clang++-14
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all bootstrap build build-asan build-fuzz display run test fuzz bench screenshot clean
+.PHONY: all bootstrap build build-asan build-fuzz display run check test fuzz bench bench-smoke screenshot clean
 
 MAKEFLAGS += --no-print-directory
 
@@ -40,10 +40,12 @@ display:
 	fi
 
 # Every test of the normal build (the real-window ones start and stop their
-# own Xvfb), then every test again under AddressSanitizer and
+# own Xvfb), then each benchmark once for a short round (their own checks,
+# not their figures), then every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a few seconds of fuzzing the keyframe file.
 test: build build-asan build-fuzz
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@bench/run-all --smoke $(BUILD)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 	@cd $(FUZZ_BUILD) && ctest --output-on-failure
 
@@ -58,6 +60,11 @@ fuzz: build-fuzz
 
 bench: build
 	@bench/run-all $(BUILD)
+
+# Each benchmark once, for one short round: that they still run and measure
+# what they name. make test includes it.
+bench-smoke: build
+	@bench/run-all --smoke $(BUILD)
 
 # Regenerates the README's screenshots from the running program.
 screenshot: build
