@@ -47,6 +47,8 @@ void showPoseAt(float t);
 float frameTimeAfter(float t);
 float frameTimeBefore(float t);
 int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir);
+// The first of keyframes 0 .. maxValid at exactly time t, or -1.
+int keyframeAt(const Keyframe* table, int maxValid, float t);
 void animationStep();
 void animate();
 void animateButton(int);

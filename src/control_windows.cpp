@@ -9,6 +9,7 @@
 #include "frame_export.h"
 #include "glui.h"
 #include "joint_limits.h"
+#include "keyframe_editing.h"
 
 GLUI* glui_joints = nullptr;
 GLUI* glui_keyframe = nullptr;
@@ -72,6 +73,11 @@ const JointPanel JOINT_PANELS[] = {
      false},
 };
 
+// A joint spinner's change is an editing step; Time and Keyframe ID typed
+// alone are none, but what a step undoes to includes them.
+void jointSpinnerChanged(int dof) { jointEdited(dof); }
+void timeOrIDChanged(int) { followEditState(); }
+
 // Text that a spinner could not read leaves its value as it was.
 void reportInvalidText(GLUI_Spinner* spinner, const char* text) {
     std::string name = spinner->get_label();
@@ -91,7 +97,7 @@ void initGlui() {
         GLUI_Panel* panel = glui_joints->add_panel(jointPanel.title, GLUI_PANEL_EMBOSSED);
         for (const JointSpinner& j : jointPanel.spinners) {
             GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
-                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), -1, GLUI_CB());
+                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), j.dof, jointSpinnerChanged);
             const JointLimit& limit = JOINT_LIMITS[j.dof];
             spinner->set_float_limits(limit.low, limit.high, limit.wraps ? GLUI_LIMIT_WRAP : GLUI_LIMIT_CLAMP);
             spinner->set_speed(SPINNER_SPEED);
@@ -104,12 +110,12 @@ void initGlui() {
 
     GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
     GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(
-        panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, GLUI_CB());
+        panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, timeOrIDChanged);
     timeSpinner->set_float_limits(TIME_MIN, TIME_MAX, GLUI_LIMIT_CLAMP);
     timeSpinner->set_speed(SPINNER_SPEED);
     glui_keyframe->add_column_to_panel(panel, 0);
     GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(
-        panel, "Keyframe ID:", GLUI_SPINNER_INT, joint_ui_data->getIDPtr(), -1, GLUI_CB());
+        panel, "Keyframe ID:", GLUI_SPINNER_INT, joint_ui_data->getIDPtr(), -1, timeOrIDChanged);
     idSpinner->set_int_limits(0, MAX_KEYFRAMES - 1, GLUI_LIMIT_CLAMP);
     idSpinner->set_speed(SPINNER_SPEED);
 
@@ -119,10 +125,12 @@ void initGlui() {
     glui_keyframe->add_button_to_panel(panel, "Load Keyframe", 0, loadKeyframeButton);
     glui_keyframe->add_button_to_panel(panel, "Load Keyframes From File", 0, loadKeyframesFromFileButton);
     glui_keyframe->add_button_to_panel(panel, "Start / Stop Animation", 0, animateButton);
+    glui_keyframe->add_button_to_panel(panel, "Insert Keyframe", 0, insertKeyframeButton);
     glui_keyframe->add_column_to_panel(panel, 0);
     glui_keyframe->add_button_to_panel(panel, "Update Keyframe", 0, updateKeyframeButton);
     glui_keyframe->add_button_to_panel(panel, "Save Keyframes To File", 0, saveKeyframesToFileButton);
     glui_keyframe->add_button_to_panel(panel, "Render Frames To File", 0, renderFramesToFileButton);
+    glui_keyframe->add_button_to_panel(panel, "Delete Keyframe", 0, deleteKeyframeButton);
 
     glui_keyframe->add_separator();
 
@@ -133,7 +141,7 @@ void initGlui() {
     glui_keyframe->add_button_to_panel(panel, "Quit", 0, quitButton);
     glui_keyframe->add_column_to_panel(panel, 0);
     // Made with about the longest summary, which sets the column's width.
-    animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s");
+    animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s, unsaved");
     showAnimationSummary();
 
     // "Render Control": whether the view shows the figure or the cube, and
@@ -169,6 +177,8 @@ void showStatus(const char* format, ...) {
     vsnprintf(msg, sizeof msg, format, args);
     va_end(args);
     status->set_text(msg);
+    // Whatever reports here came between two presses of a warned button.
+    forgetDiscardWarning();
 }
 
 std::string animationSummary(int maxValid, float lastTime) {
@@ -181,6 +191,7 @@ std::string animationSummary(int maxValid, float lastTime) {
 }
 
 void showAnimationSummary() {
-    const std::string text = animationSummary(maxValidKeyframe, keyframes[maxValidKeyframe].getTime());
+    std::string text = animationSummary(maxValidKeyframe, keyframes[maxValidKeyframe].getTime());
+    if (keyframesUnsaved()) text += ", unsaved";
     animationSummaryText->set_text(text.c_str());
 }

@@ -76,8 +76,8 @@ def link_kept_target_saved(test, app, prepared):
     link = os.path.join(cwd, KEYFRAME_FILE)
     test.assertTrue(os.path.islink(link), "the link became a file")
     test.assertEqual(os.readlink(link), "data/animation.txt")
-    # Update Keyframe stored the start-up pose into slot 0; slot 1 came from the file.
-    expected = keyframe_file_text([Slot(0, 0.0), LINKED[1]])
+    # The load showed slot 0, so Update Keyframe stored the file's own pose back.
+    expected = keyframe_file_text(LINKED)
     test.assertEqual(read(os.path.join(cwd, "data", "animation.txt")).decode(), expected)
     test.assertEqual(sorted(os.listdir(os.path.join(cwd, "data"))), ["animation.txt"])
 

@@ -15,7 +15,7 @@ import scene
 from controls import KEYFRAMES, joint_spinner_texts, press, shown_float, start_program, status, wait_for_status
 from frames import frame_file_size, frame_files, frame_name, ppm_header, rendered
 from images import parse_ppm
-from keyframe_text import ROOT_TRANSLATE_Y, Slot, translate_x_track
+from keyframe_text import ROOT_TRANSLATE_X, ROOT_TRANSLATE_Y, Slot, translate_x_track
 
 X, setUpModule, tearDownModule = harness.module_server()
 
@@ -61,7 +61,8 @@ class RenderTest(unittest.TestCase):
             with self.subTest(view=(width, height)):
                 app, view = start_program(self, X, args, lifted_track())
                 self.assertEqual((view.width, view.height), (width, height))
-                self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_Y], "0.000")
+                # The load shows keyframe 0; the render leaves its last frame's pose.
+                self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_X], "-2.000")
                 older = os.path.join(app.cwd, frame_name(99))
                 with open(older, "wb") as f:
                     f.write(b"from an earlier, longer render")
@@ -76,6 +77,7 @@ class RenderTest(unittest.TestCase):
                 with open(os.path.join(app.cwd, frame_name(FRAMES - 1)), "rb") as f:
                     last = parse_ppm(f.read())
                 app.poll(lambda: X.grab(view.rect) == last, message="the view to show the last frame")
+                self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_X], "0.000")
                 self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_Y], "1.000")
                 app.stop()
 
