@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "glui.h"
-#include "glui_frame.h"
+#include "glui_draw_context.h"
 #include "glui_theme.h"
 
 GLUI_Control::GLUI_Control(GLUI* glui, GLUI_Kind kind, const char* label, int id, GLUI_CB cb)
@@ -74,7 +74,7 @@ bool GLUI_Control::take_focus_request() { return glui->take_focus_request(this);
 
 void GLUI_Control::pass_focus(int dir) { glui->request_focus(glui->next_focusable(this, dir)); }
 
-bool GLUI_Control::keyboard_press(GLUI_Frame& frame, const GLUI_Rect& box, bool enter_presses) {
+bool GLUI_Control::keyboard_press(GLUI_DrawContext& frame, const GLUI_Rect& box, bool enter_presses) {
     // Focus handed over in this frame waits for the next key: the Tab that
     // brought it here must not press the control or move on again.
     const bool just_focused = take_focus_request();

@@ -11,7 +11,7 @@
 
 class GLUI;
 struct GLUI_Metrics;
-struct GLUI_Frame;
+struct GLUI_DrawContext;
 struct ImGuiInputTextCallbackData;
 
 enum class GLUI_Kind { Panel, Spinner, Button, Checkbox, StaticText, RadioGroup, RadioButton, Separator };
@@ -47,7 +47,7 @@ public:
     // measures every control with natural_width first and then arranges it
     // with what that found.
     virtual float arrange(const GLUI_Metrics& m, float x, float y, float w);
-    virtual void draw(GLUI_Frame& frame) = 0;
+    virtual void draw(GLUI_DrawContext& frame) = 0;
     // Reads the bound variable; true when what the control shows changed.
     virtual bool sync_live() { return false; }
     // The control map's "shown text" field.
@@ -73,14 +73,14 @@ protected:
     void user_changed(bool deferred);
     // Keyboard focus: true once, in the frame after focus was passed to this
     // control; pass_focus hands it to the next (dir 1) or previous (-1)
-    // spinner or button of the window.
+    // spinner, button or checkbox of the window.
     bool take_focus_request();
     void pass_focus(int dir);
     // For controls that take the keyboard focus as a button does, right
     // after the control's ImGui item: takes focus passed here, hands it on
     // with Tab, draws the focus rectangle around `box` while focused, and
     // returns true when Space (or Enter, with enter_presses) pressed it.
-    bool keyboard_press(GLUI_Frame& frame, const GLUI_Rect& box, bool enter_presses);
+    bool keyboard_press(GLUI_DrawContext& frame, const GLUI_Rect& box, bool enter_presses);
     // Tells the window's owner that `text` typed into this control was not
     // a value (after the frame).
     void report_invalid_text(const char* text);
@@ -112,7 +112,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     // The window's main panel keeps its content off the window's edge.
     void set_padding(float p) { padding_override = p; }
 
@@ -154,7 +154,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     bool sync_live() override;
     std::string shown_text() const override { return format(value); }
     GLUI_Rect hit_rect() const override { return field; }
@@ -178,11 +178,11 @@ private:
     void user_set(double v, bool deferred);
     void read_live(double& v) const;
     void write_live(double v);
-    void draw_field(GLUI_Frame& frame);
-    void draw_arrows(GLUI_Frame& frame);
+    void draw_field(GLUI_DrawContext& frame);
+    void draw_arrows(GLUI_DrawContext& frame);
     // A press steps once, holding repeats ever faster, dragging scrubs.
-    void handle_arrows(const GLUI_Frame& frame, bool activated, bool active);
-    void paint_arrows(GLUI_Frame& frame, bool active, bool hovered) const;
+    void handle_arrows(const GLUI_DrawContext& frame, bool activated, bool active);
+    void paint_arrows(GLUI_DrawContext& frame, bool active, bool hovered) const;
     void commit_text();
     static int on_text_event(ImGuiInputTextCallbackData* data);
 
@@ -217,7 +217,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
 };
 
 // A box that is ticked or not, with its label at the right. The bound int
@@ -233,7 +233,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     bool sync_live() override;
     std::string shown_text() const override { return value ? "1" : "0"; }
     GLUI_Rect hit_rect() const override { return hit; }
@@ -256,7 +256,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     std::string shown_text() const override { return text; }
 
 private:
@@ -281,7 +281,7 @@ public:
     int index_of(const GLUI_RadioButton* button) const;
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     bool sync_live() override;
     GLUI_Rect hit_rect() const override;
 
@@ -302,7 +302,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     std::string shown_text() const override { return is_chosen() ? "1" : "0"; }
     GLUI_Rect hit_rect() const override { return hit; }
 
@@ -318,7 +318,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
 };
 
 #endif

@@ -13,15 +13,16 @@ ImU32 grey(float v, float a = 1.0f) { return ImGui::ColorConvertFloat4ToU32(ImVe
 const ImVec4 GLUI_WINDOW_BG(0.847f, 0.847f, 0.847f, 1.0f);
 
 void glui_apply_theme(ImGuiStyle& style) {
+    const GLUI_Metrics m;
     style = ImGuiStyle();
     style.WindowPadding = ImVec2(0, 0);
     style.WindowRounding = 0;
     style.WindowBorderSize = 0;
-    style.FramePadding = ImVec2(5, 3);
+    style.FramePadding = ImVec2(m.pad_x, m.pad_y);
     style.FrameRounding = 2;
     style.FrameBorderSize = 1;
     style.ItemSpacing = ImVec2(6, 4);
-    style.ItemInnerSpacing = ImVec2(GLUI_Metrics().inner_spacing, 4);
+    style.ItemInnerSpacing = ImVec2(m.inner_spacing, 4);
     style.ButtonTextAlign = ImVec2(0.5f, 0.5f);
     style.AntiAliasedLines = false;  // crisp one-pixel frames
     style.AntiAliasedFill = true;

@@ -1,6 +1,6 @@
 // A window's tree of controls: building it, reading its live variables,
 // measuring it, finding controls in it. Painting and callbacks are in
-// glui_frame.cpp.
+// glui_paint.cpp.
 
 #include <algorithm>
 #include <cmath>
