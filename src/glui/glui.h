@@ -2,9 +2,9 @@
 #define QUILLO_GLUI_H
 
 // A small GLUI-compatible control layer: top-level GLUT windows holding
-// panels, columns, spinners, buttons, checkboxes, static text and radio
-// groups whose values are bound to the application's variables ("live
-// variables").
+// panels, columns, spinners, buttons, checkboxes, static text, radio groups
+// and timelines, most of them with values bound to the application's
+// variables ("live variables").
 // Drawing, text editing and hit testing are done by Dear ImGui.
 //
 // This header is what a program using the layer calls. A window made before
@@ -48,6 +48,8 @@ public:
     GLUI_Checkbox* add_checkbox_to_panel(GLUI_Panel* panel, const char* name, int* live_var = nullptr, int id = -1,
                                          GLUI_CB cb = GLUI_CB());
     GLUI_StaticText* add_statictext_to_panel(GLUI_Panel* panel, const char* name);
+    GLUI_Timeline* add_timeline(const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
+    GLUI_Timeline* add_timeline_to_panel(GLUI_Panel* panel, const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
     GLUI_RadioGroup* add_radiogroup_to_panel(GLUI_Panel* panel, int* live_var = nullptr, int id = -1,
                                              GLUI_CB cb = GLUI_CB());
     GLUI_RadioButton* add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name);
@@ -71,6 +73,10 @@ public:
     // Lays the controls out and gives the window size that fits them, in
     // pixels; works with or without a window.
     void measure(int& width, int& height);
+    // How many times what the window shows has changed (with a window, each
+    // change asks for a repaint); counted with or without a window, so tests
+    // can see that setting a control to what it shows already changes nothing.
+    unsigned long get_content_changes() const { return content_changes; }
 
 private:
     // The controls reach the window's internals through GLUI_Control's
@@ -127,6 +133,7 @@ private:
     int main_gfx_window = 0;
     GLUI_Control* focus_request = nullptr;
     GLUI_Control* last_focused = nullptr;  // where Tab goes on from when no control holds the focus
+    unsigned long content_changes = 0;
 
     // Only with a window:
     std::unique_ptr<GLUI_WindowState> state;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "glui.h"
 #include "glui_draw_context.h"
@@ -23,6 +24,7 @@ const char* GLUI_Control::get_kind_name() const {
     case GLUI_Kind::RadioGroup: return "radiogroup";
     case GLUI_Kind::RadioButton: return "radiobutton";
     case GLUI_Kind::Separator: return "separator";
+    case GLUI_Kind::Timeline: return "timeline";
     }
     return "";
 }
@@ -37,6 +39,8 @@ void GLUI_Control::run_callback() { glui->run_callback(callback, id); }
 void GLUI_Control::run_callback_after_frame() {
     glui->after_frame([this] { run_callback(); });
 }
+
+void GLUI_Control::after_frame(std::function<void()> f) { glui->after_frame(std::move(f)); }
 
 void GLUI_Control::content_changed() { glui->content_changed(); }
 

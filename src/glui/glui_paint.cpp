@@ -152,6 +152,7 @@ void GLUI::show_progress() {
 }
 
 void GLUI::content_changed() {
+    ++content_changes;
     if (!state) return;
     map_stale = true;
     post_redisplay_unless_painting();

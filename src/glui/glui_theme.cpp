@@ -53,6 +53,8 @@ void glui_apply_theme(ImGuiStyle& style) {
 ImU32 glui_emboss_dark() { return grey(0.56f); }
 ImU32 glui_emboss_light() { return grey(1.0f); }
 ImU32 glui_text_colour() { return grey(0.0f); }
+ImU32 glui_selection_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.16f, 0.36f, 0.80f, 1.0f)); }
+ImU32 glui_playhead_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.85f, 0.10f, 0.10f, 1.0f)); }
 
 void glui_draw_focus_rect(ImDrawList* draw, float x0, float y0, float x1, float y1) {
     const ImU32 colour = grey(0.25f);

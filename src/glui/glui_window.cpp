@@ -77,6 +77,17 @@ GLUI_StaticText* GLUI::add_statictext_to_panel(GLUI_Panel* panel, const char* na
     return text;
 }
 
+GLUI_Timeline* GLUI::add_timeline(const char* name, int id, GLUI_CB cb) {
+    return add_timeline_to_panel(nullptr, name, id, cb);
+}
+
+GLUI_Timeline* GLUI::add_timeline_to_panel(GLUI_Panel* panel, const char* name, int id, GLUI_CB cb) {
+    GLUI_Timeline* timeline = adopt(new GLUI_Timeline(this, name, id, cb));
+    panel_or_main(panel)->add(timeline);
+    layout_changed();
+    return timeline;
+}
+
 GLUI_RadioGroup* GLUI::add_radiogroup_to_panel(GLUI_Panel* panel, int* live_var, int id, GLUI_CB cb) {
     GLUI_RadioGroup* group = adopt(new GLUI_RadioGroup(this, live_var, id, cb));
     panel_or_main(panel)->add(group);
