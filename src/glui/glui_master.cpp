@@ -6,6 +6,7 @@
 GLUI_Master_Object GLUI_Master;
 
 GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
+    glui_set_press_func(on_press);
     windows.emplace_back(new GLUI(name, x, y));
     return windows.back().get();
 }
@@ -23,7 +24,16 @@ GLUI* GLUI_Master_Object::find_glui(const char* title) const {
 }
 
 void GLUI_Master_Object::end_editing() {
-    if (glui_glut_ready()) glui_end_editing();
+    for (const auto& glui : windows) glui->end_editing();
+}
+
+// A click in one control window ends text editing in the others before the
+// click itself is handled: a value typed and not yet committed counts for a
+// button pressed in another window.
+void GLUI_Master_Object::on_press(GLUI_WindowState& pressed) {
+    for (const auto& glui : GLUI_Master.windows) {
+        if (glui->state.get() != &pressed) glui->end_editing();
+    }
 }
 
 void GLUI_Master_Object::process_events() {
