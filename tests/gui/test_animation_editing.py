@@ -159,10 +159,11 @@ class InsertDeleteTest(unittest.TestCase):
         app, view = start_program(self, X, keyframes=FOUR)
         table = [(0, 0.0, 0.0), (1, 0.5, 1.0), (2, 1.0, 2.0), (3, 2.0, 3.0)]
         cases = [
-            # button, Time typed (or None), Keyframe ID typed (or None), status, ID shown after, saved table
+            # button, Time typed with translate x 4 (or None), Keyframe ID typed (or None), status, ID shown
+            # after, saved table
             ("Insert Keyframe", "0.75", None, "Status: Keyframe 2 inserted at 0.750 s", "2",
-             [(0, 0.0, 0.0), (1, 0.5, 1.0), (2, 0.75, 9.0), (3, 1.0, 2.0), (4, 2.0, 3.0)]),
-            ("Insert Keyframe", "3", None, "Status: Keyframe 4 inserted at 3.000 s", "4", table + [(4, 3.0, 9.0)]),
+             [(0, 0.0, 0.0), (1, 0.5, 1.0), (2, 0.75, 4.0), (3, 1.0, 2.0), (4, 2.0, 3.0)]),
+            ("Insert Keyframe", "3", None, "Status: Keyframe 4 inserted at 3.000 s", "4", table + [(4, 3.0, 4.0)]),
             ("Insert Keyframe", "1", None,
              "Status: Keyframe not inserted: keyframe 2 is at 1.000 s: use Update Keyframe", "0", table),
             ("Delete Keyframe", None, "1", "Status: Keyframe 1 deleted; keyframes 0-2 remain", "1",
@@ -177,16 +178,14 @@ class InsertDeleteTest(unittest.TestCase):
             with self.subTest(button=button, time=time_typed, id=id_typed):
                 load_file(app, FOUR)
                 if time_typed is not None:
-                    type_into_spinner(X, app, JOINTS, "translate x:", "9", shown="9.000" if False else "5.000")
+                    type_into_spinner(X, app, JOINTS, "translate x:", "4", shown="4.000")
                     type_into_spinner(X, app, KEYFRAMES, "Time:", time_typed, shown=shown_float(float(time_typed)))
                 if id_typed is not None:
                     type_into_spinner(X, app, KEYFRAMES, "Keyframe ID:", id_typed, shown=id_typed)
                 press(X, app, KEYFRAMES, button)
                 wait_for_status(app, message)
                 app.wait_for_text(KEYFRAMES, "spinner", "Keyframe ID:", id_after)
-                # Translate x is held at 5 by its limits: what was inserted shows as 5.
-                got = [(i, t, 5.0 if x == 5.0 else x) for i, t, x in save(app)]
-                self.assertEqual(got, [(i, t, 5.0 if x == 9.0 else x) for i, t, x in want])
+                self.assertEqual(save(app), want)
 
     def test_insert_and_delete_are_refused_while_playing_and_for_the_only_keyframe(self):
         app, view = start_program(self, X)
@@ -221,7 +220,10 @@ class UndoRedoTest(unittest.TestCase):
             ("Status: Undid time change to 2.000 s", "33.000", "0.000", "Keyframes 0-2, 2.00 s, unsaved"),
             ("Status: Undid head change", "0.000", "0.000", "Keyframes 0-2, 2.00 s, unsaved"),
             ("Status: Undid Delete Keyframe 0", "0.000", "0.000", "Keyframes 0-3, 2.00 s"),
-            ("Status: Nothing to undo", "0.000", "0.000", "Keyframes 0-3, 2.00 s"),
+            # The load was a step too: the table goes back to the start's,
+            # which the file does not hold.
+            ("Status: Undid Load Keyframes From File", "0.000", "0.000", "Keyframe 0, 0.00 s, unsaved"),
+            ("Status: Nothing to undo", "0.000", "0.000", "Keyframe 0, 0.00 s, unsaved"),
         ]
         for message, head, time_shown, table in undos:
             with self.subTest(undo=message):
@@ -231,7 +233,8 @@ class UndoRedoTest(unittest.TestCase):
                 app.wait_for_text(KEYFRAMES, "spinner", "Time:", time_shown)
                 wait_for_summary(app, table)
 
-        for keys, message, head in [("ctrl+y", "Status: Redid Delete Keyframe 0", "0.000"),
+        for keys, message, head in [("ctrl+y", "Status: Redid Load Keyframes From File", "0.000"),
+                                    ("ctrl+y", "Status: Redid Delete Keyframe 0", "0.000"),
                                     ("ctrl+shift+z", "Status: Redid head change", "33.000")]:
             with self.subTest(redo=keys):
                 key_over_view(app, view, keys)
