@@ -18,6 +18,7 @@
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
 #include "scene.h"
+#include "transport.h"
 
 // ---------------------------------------------------------------------------
 // Application state
@@ -175,54 +176,11 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
         if (key == ESCAPE) cancelRender();
         return;
     }
-    if (undoRedoKey(key, glutGetModifiers())) return;
+    if (applicationShortcut(key, glutGetModifiers())) return;
     if (key == ' ') animateButton(0);
 }
 
-// The transport keys: Left and Right step one output frame, Home and End go
-// to the animation's start and end, Page Up and Page Down to the previous and
-// next keyframe. Each stops playback and shows the pose for the new time; one
-// that lands on a keyframe selects it in "Keyframe ID:", so that Update
-// Keyframe stores into the keyframe shown.
-void special(int key, int /*x*/, int /*y*/) {
-    if (renderingFrames()) return;
-    const float now = joint_ui_data->getTime();
-    const float end = keyframes[maxValidKeyframe].getTime();
-    float t;
-    int keyframe = -1;
-    switch (key) {
-    case GLUT_KEY_LEFT: t = frameTimeBefore(now); break;
-    case GLUT_KEY_RIGHT: t = frameTimeAfter(now); break;
-    case GLUT_KEY_HOME: t = 0.0f; break;
-    case GLUT_KEY_END:
-        t = end;
-        keyframe = maxValidKeyframe;
-        break;
-    case GLUT_KEY_PAGE_UP:
-        keyframe = neighbourKeyframe(keyframes, maxValidKeyframe, now, -1);
-        t = keyframe < 0 ? 0.0f : keyframes[keyframe].getTime();
-        break;
-    case GLUT_KEY_PAGE_DOWN:
-        keyframe = neighbourKeyframe(keyframes, maxValidKeyframe, now, +1);
-        t = keyframe < 0 ? end : keyframes[keyframe].getTime();
-        break;
-    default: return;
-    }
-    if (t > end) t = end;
-    if (t < 0.0f) t = 0.0f;
-    if (animate_mode) animateButton(0);
-    const int landedOn = keyframe >= 0 ? keyframe : keyframeAt(keyframes, maxValidKeyframe, t);
-    if (landedOn >= 0) joint_ui_data->setID(landedOn);
-    showPoseAt(t);
-    char label[48];
-    snprintf(label, sizeof label, "time change to %.3f s", joint_ui_data->getTime());
-    recordStep(label);
-    // Home, End, Left and Right report only the time, Page Up and Down the keyframe too.
-    if (keyframe >= 0 && key != GLUT_KEY_END)
-        showStatus("Status: Time %.3f s (keyframe %d)", joint_ui_data->getTime(), keyframe);
-    else
-        showStatus("Status: Time %.3f s", joint_ui_data->getTime());
-}
+bool applicationShortcut(unsigned char key, int modifiers) { return undoRedoKey(key, modifiers); }
 
 // ---------------------------------------------------------------------------
 // Animation
@@ -239,40 +197,6 @@ void showPoseAt(float t) {
     glutPostRedisplay();
 }
 
-// Output frames sit at multiples of DUMP_SEC_PER_FRAME, computed as a render
-// computes them; these give the frame time just after or just before t. A
-// time a hair off a frame's counts as that frame's.
-float frameTimeAfter(float t) {
-    const double frame = std::floor((double)t / DUMP_SEC_PER_FRAME + 1e-3) + 1;
-    return DUMP_SEC_PER_FRAME * (float)frame;
-}
-
-float frameTimeBefore(float t) {
-    const double frame = std::ceil((double)t / DUMP_SEC_PER_FRAME - 1e-3) - 1;
-    return DUMP_SEC_PER_FRAME * (float)frame;
-}
-
-// The slot of keyframes 0 .. maxValid whose time is the nearest before t
-// (dir -1) or after it (dir +1), among times from 0 to the last keyframe's;
-// -1 when there is none.
-int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir) {
-    const float end = table[maxValid].getTime();
-    int best = -1;
-    for (int i = 0; i <= maxValid; i++) {
-        const float k = table[i].getTime();
-        if (!(k >= 0.0f && k <= end)) continue;
-        if (dir < 0 ? !(k < t) : !(k > t)) continue;
-        if (best < 0 || (dir < 0 ? k > table[best].getTime() : k < table[best].getTime())) best = i;
-    }
-    return best;
-}
-
-int keyframeAt(const Keyframe* table, int maxValid, float t) {
-    for (int i = 0; i <= maxValid; i++)
-        if (table[i].getTime() == t) return i;
-    return -1;
-}
-
 // Puts the pose for the playback clock's time into the joint record. Reaching
 // the last keyframe's time restarts the clock: the animation loops from the
 // beginning, dropping the overshoot.
@@ -285,9 +209,10 @@ void animationStep() {
     }
     joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
     joint_ui_data->setTime(t);
-    // The "Time:" spinner follows playback; the joint spinners keep what they
-    // last showed.
+    // The "Time:" spinner and the timeline's playhead follow playback; the
+    // joint spinners keep what they last showed.
     glui_keyframe->sync_live();
+    showTimeline();
 }
 
 // Idle callback while playback runs: asks for a redraw of the view more than

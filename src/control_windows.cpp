@@ -10,6 +10,7 @@
 #include "glui.h"
 #include "joint_limits.h"
 #include "keyframe_editing.h"
+#include "transport.h"
 
 GLUI* glui_joints = nullptr;
 GLUI* glui_keyframe = nullptr;
@@ -19,6 +20,7 @@ GLUI_StaticText* animationSummaryText = nullptr;
 namespace {
 
 char msg[256] = "";
+GLUI_Timeline* timeline = nullptr;
 
 const float SPINNER_SPEED = 0.1f;
 
@@ -76,7 +78,12 @@ const JointPanel JOINT_PANELS[] = {
 // A joint spinner's change is an editing step; Time and Keyframe ID typed
 // alone are none, but what a step undoes to includes them.
 void jointSpinnerChanged(int dof) { jointEdited(dof); }
-void timeOrIDChanged(int) { followEditState(); }
+void timeOrIDChanged(int) {
+    followEditState();
+    showTimeline();
+}
+
+void timelineChanged(int) { timelinePicked(timeline); }
 
 // Text that a spinner could not read leaves its value as it was.
 void reportInvalidText(GLUI_Spinner* spinner, const char* text) {
@@ -132,7 +139,10 @@ void initGlui() {
     glui_keyframe->add_button_to_panel(panel, "Render Frames To File", 0, renderFramesToFileButton);
     glui_keyframe->add_button_to_panel(panel, "Delete Keyframe", 0, deleteKeyframeButton);
 
-    glui_keyframe->add_separator();
+    // The keyframes on the animation's time axis, and where "Time:" is. It
+    // parts the buttons from the status line as a separator would, which
+    // keeps the window within a 1024x768 screen below a 640x480 view.
+    timeline = glui_keyframe->add_timeline("Timeline", -1, timelineChanged);
 
     panel = glui_keyframe->add_panel("", GLUI_PANEL_EMBOSSED);
     status = glui_keyframe->add_statictext_to_panel(panel, "Status: Ready");
@@ -160,6 +170,9 @@ void initGlui() {
     glui_keyframe->set_main_gfx_window(windowID);
     glui_render->set_main_gfx_window(windowID);
 
+    // Undo and redo work over every window, as over the view.
+    GLUI_Master.set_shortcut_func(applicationShortcut);
+
     // Text typed into a spinner that is no number is reported, not read.
     glui_joints->set_invalid_text_func(reportInvalidText);
     glui_keyframe->set_invalid_text_func(reportInvalidText);
@@ -168,6 +181,18 @@ void initGlui() {
 void showJointRecord() {
     glui_joints->sync_live();
     glui_keyframe->sync_live();
+    showTimeline();
+}
+
+void showTimeline() {
+    if (!timeline) return;
+    float times[MAX_KEYFRAMES];
+    for (int i = 0; i <= maxValidKeyframe; i++) times[i] = keyframes[i].getTime();
+    timeline->set_ticks(times, maxValidKeyframe + 1);
+    timeline->set_end(keyframes[maxValidKeyframe].getTime());
+    const int id = joint_ui_data->getID();
+    timeline->set_selected(id <= maxValidKeyframe ? id : -1);
+    timeline->set_playhead(joint_ui_data->getTime());
 }
 
 // The message is formatted into msg and shown on the status line.
@@ -193,5 +218,6 @@ std::string animationSummary(int maxValid, float lastTime) {
 void showAnimationSummary() {
     std::string text = animationSummary(maxValidKeyframe, keyframes[maxValidKeyframe].getTime());
     if (keyframesUnsaved()) text += ", unsaved";
+    showTimeline();
     animationSummaryText->set_text(text.c_str());
 }

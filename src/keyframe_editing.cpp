@@ -12,16 +12,17 @@
 
 namespace {
 
-// Changes of one spinner closer together than this are one run: an arrow
-// held or dragged, or the wheel turned, changes it every few tens of ms.
-const double JOINT_RUN_GAP_SECONDS = 0.7;
+// Changes of one run closer together than this are one step: an arrow held
+// or dragged, the wheel turned, a drag on the timeline, change it every few
+// tens of ms.
+const double RUN_GAP_SECONDS = 0.7;
 
 History history;
 EditState baseline;           // the state as the last step, or followEditState, left it
 EditState saved;              // the table as the last load or save left it
 const char* warnedButton = nullptr;
 
-int runDof = -1;              // the DOF of the joint run under way, if any
+int runUnderWay = NO_RUN;     // the run the last step belonged to
 double runLastChange = 0.0;
 
 double wallSeconds() {
@@ -45,33 +46,26 @@ void showRestored(const char* verb, const std::string& label) {
 
 }  // namespace
 
-void recordStep(const std::string& label) {
+void recordStep(const std::string& label, int run) {
     const EditState now = currentState();
-    runDof = -1;
+    const double time = wallSeconds();
+    const bool sameRun = run != NO_RUN && run == runUnderWay && time - runLastChange < RUN_GAP_SECONDS;
     forgetDiscardWarning();
+    runUnderWay = run;
+    runLastChange = time;
     if (now == baseline) return;
-    history.record(label, baseline);
+    if (!sameRun) history.record(label, baseline);
     baseline = now;
     showAnimationSummary();
 }
 
 void followEditState() {
     baseline = currentState();
-    runDof = -1;
+    runUnderWay = NO_RUN;
     forgetDiscardWarning();
 }
 
-void jointEdited(int dof) {
-    const double now = wallSeconds();
-    const bool sameRun = dof == runDof && now - runLastChange < JOINT_RUN_GAP_SECONDS;
-    if (sameRun) {
-        baseline = currentState();
-    } else {
-        recordStep(std::string(keyframeValueName(dof)) + " change");
-        runDof = dof;
-    }
-    runLastChange = now;
-}
+void jointEdited(int dof) { recordStep(std::string(keyframeValueName(dof)) + " change", dof); }
 
 void undoEdit() {
     if (animate_mode) animateButton(0);
@@ -80,7 +74,7 @@ void undoEdit() {
     if (!history.undo(state, label)) return showStatus("Status: Nothing to undo");
     state.apply(keyframes, maxValidKeyframe, *joint_ui_data);
     baseline = state;
-    runDof = -1;
+    runUnderWay = NO_RUN;
     showRestored("Undid", label);
 }
 
@@ -91,7 +85,7 @@ void redoEdit() {
     if (!history.redo(state, label)) return showStatus("Status: Nothing to redo");
     state.apply(keyframes, maxValidKeyframe, *joint_ui_data);
     baseline = state;
-    runDof = -1;
+    runUnderWay = NO_RUN;
     showRestored("Redid", label);
 }
 

@@ -10,7 +10,10 @@
 
 // A step was made: the state before it (the table, the joint record with its
 // time and ID) is what undo brings back. A step that changed nothing is none.
-void recordStep(const std::string& label);
+// Steps of one `run` (a joint spinner's DOF, or the caller's own negative
+// number) that follow each other closely, a hold or a drag, are one step.
+const int NO_RUN = -1;
+void recordStep(const std::string& label, int run = NO_RUN);
 
 // The joint record, Time or Keyframe ID changed by what is no step (typing
 // "Time:", a render's last frame): the next step's state before is this.

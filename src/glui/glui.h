@@ -172,11 +172,24 @@ public:
     // True once for each time Escape was pressed in a control window while
     // a callback ran.
     bool take_escape_request();
+    // Ctrl+letter keys pressed in a control window while no text is being
+    // edited go to f first, with the key as GLUT's keyboard callback gives it
+    // (Ctrl+Z is 26) and glutGetModifiers(); it runs as a control's callback
+    // does and returns whether it took the key. For shortcuts that work the
+    // same over every window of a program.
+    void set_shortcut_func(bool (*f)(unsigned char key, int modifiers));
 
 private:
     // What the master has the platform call when a mouse button goes down in
     // a control window.
     static void on_press(GLUI_WindowState& pressed);
+    static bool on_key(GLUI_WindowState& window, unsigned char key, int modifiers);
+    static void run_shortcut(int);
+
+    bool (*shortcut_func)(unsigned char key, int modifiers) = nullptr;
+    unsigned char shortcut_key = 0;  // the key run_shortcut hands on
+    int shortcut_modifiers = 0;
+    bool shortcut_taken = false;
 
     std::vector<std::unique_ptr<GLUI>> windows;
     void (*idle_func)() = nullptr;

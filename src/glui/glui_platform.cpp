@@ -29,6 +29,7 @@ GLUI_WindowState* state_of(int window_id) {
 const int TICK_MS = 20;
 
 void (*press_func)(GLUI_WindowState& pressed) = nullptr;
+bool (*key_func)(GLUI_WindowState& window, unsigned char key, int modifiers) = nullptr;
 
 const int ESCAPE_KEY = 27;
 
@@ -245,6 +246,10 @@ void key_of_character(unsigned char c, int& key, unsigned& chr) {
 }
 
 void on_keyboard(unsigned char c, int, int) {
+    const int modifiers = glutGetModifiers();
+    bool taken = false;
+    if (key_func) with_current_state([&](GLUI_WindowState& s) { taken = key_func(s, c, modifiers); });
+    if (taken) return;
     int key;
     unsigned chr;
     key_of_character(c, key, chr);
@@ -337,6 +342,8 @@ void glui_resize_window(GLUI_WindowState& s, int width, int height) {
 }
 
 void glui_set_press_func(void (*f)(GLUI_WindowState& pressed)) { press_func = f; }
+
+void glui_set_key_func(bool (*f)(GLUI_WindowState& window, unsigned char key, int modifiers)) { key_func = f; }
 
 // freeglut makes each window current to run its callbacks and leaves the last
 // one current: the caller's window is made current again, so that what it

@@ -65,6 +65,11 @@ void glui_resize_window(GLUI_WindowState& state, int width, int height);
 // window, before the press is queued for it; null for none.
 void glui_set_press_func(void (*f)(GLUI_WindowState& pressed));
 
+// Called with a character key as GLUT gives it (Ctrl+Z as 26) and the
+// modifiers, before the key is queued for the window; when it returns true
+// the key was taken and is not queued. Null for none.
+void glui_set_key_func(bool (*f)(GLUI_WindowState& window, unsigned char key, int modifiers));
+
 // Handles the window-system events that are waiting, and returns.
 void glui_process_events();
 

@@ -23,6 +23,7 @@
 #include "control_windows.h"
 #include "frame_files.h"
 #include "keyframe_editing.h"
+#include "transport.h"
 #include "glui.h"
 #include "scratch_files.h"
 
