@@ -202,7 +202,71 @@ class InsertDeleteTest(unittest.TestCase):
         wait_for_summary(app, "Keyframes 0-3, 2.00 s")
 
 
-class UndoRedoTest(unittest.TestCase):
+class TimelineTest(unittest.TestCase):
+
+    def test_the_timeline_moves_through_the_animation_as_the_keys_do(self):
+        app, view = start_program(self, X, keyframes=FOUR)
+        track = app.wait_for_control(KEYFRAMES, "timeline", "Timeline")
+        x0, y0, w, h = track.x, track.y, track.w, track.h
+        end = 2.0
+
+        def column(t, offset=0):
+            return (x0 + round(t / end * (w - 1)) + offset, y0 + h // 2)
+
+        steps = [
+            # where, button (1 click, 4/5 wheel), status, Time shown, Keyframe ID shown
+            (column(0.0), 1, "Status: Time 0.000 s (keyframe 0)", "0.000", "0"),
+            (column(end), 1, "Status: Time 2.000 s (keyframe 3)", "2.000", "3"),
+            (column(0.75), 1, "Status: Time 0.750 s", "0.750", "3"),    # between ticks: the nearest frame
+            (column(0.5, 3), 1, "Status: Time 0.500 s (keyframe 1)", "0.500", "1"),  # within 4 px of a tick
+            (column(1.5), 4, "Status: Time 0.542 s", "0.542", "1"),     # a notch up: a frame on
+            (column(1.5), 5, "Status: Time 0.500 s", "0.500", "1"),
+            (column(1.5), 5, "Status: Time 0.458 s", "0.458", "1"),
+        ]
+        for point, button, message, time_shown, id_shown in steps:
+            with self.subTest(point=point, button=button):
+                X.click(point, button)
+                wait_for_status(app, message)
+                app.wait_for_text(KEYFRAMES, "spinner", "Time:", time_shown)
+                app.wait_for_text(KEYFRAMES, "spinner", "Keyframe ID:", id_shown)
+        # The pose is the animation's at that time: translate x 1 at 0.5 s.
+        X.click(column(0.5))
+        app.wait_for_text(JOINTS, "spinner", "translate x:", "1.000")
+
+        # A drag is one step, ending at the frame nearest the pointer.
+        X.drag(column(0.25), column(1.5), steps=8)
+        wait_for_status(app, "Status: Time 1.500 s")
+        X.move(app.control(KEYFRAMES, "button", "Quit"))
+        X.key("ctrl+z")
+        wait_for_status(app, "Status: Undid time change on the timeline")
+        app.wait_for_text(KEYFRAMES, "spinner", "Time:", "0.500")
+
+
+class UndoOverWindowsTest(unittest.TestCase):
+
+    def test_undo_over_a_control_window_and_the_text_fields_own(self):
+        app, view = start_program(self, X, keyframes=FOUR)
+        type_into_spinner(X, app, JOINTS, "head:", "40", shown="40.000")
+        # Over Joint Control with no field being edited: the program's undo.
+        X.move(app.control(JOINTS, "spinner", "knee:"))
+        X.key("ctrl+z")
+        wait_for_status(app, "Status: Undid head change")
+        app.wait_for_text(JOINTS, "spinner", "head:", "0.000")
+        X.move(app.control(KEYFRAMES, "button", "Quit"))
+        X.key("ctrl+y")
+        wait_for_status(app, "Status: Redid head change")
+        app.wait_for_text(JOINTS, "spinner", "head:", "40.000")
+        # In a field being edited, Ctrl+Z is the field's: the last typed
+        # character goes, and the program's steps stay.
+        field = app.control(JOINTS, "spinner", "knee:")
+        X.click(field)
+        X.type_text("12")
+        X.key("ctrl+z")
+        X.key("Return")
+        app.wait_for_text(JOINTS, "spinner", "knee:", "1.000")
+        self.assertEqual(status(app), "Status: Redid head change")
+        self.assertEqual(spinner_text(app, JOINTS, "head:"), "40.000")
+
 
     def test_undo_and_redo_across_table_pose_and_time_steps(self):
         app, view = start_program(self, X, keyframes=FOUR)
