@@ -37,7 +37,17 @@ bool sameTable(const EditState& a, const EditState& b) {
     return std::memcmp(a.table, b.table, sizeof(KeyframeValues) * (a.maxValid + 1)) == 0;
 }
 
-void showRestored(const char* verb, const std::string& label) {
+// One step back or forward in the history (History::undo or redo): playback
+// stops first, then the state that step left comes back into the table and
+// the controls.
+void travel(bool (History::*move)(EditState&, std::string&), const char* verb, const char* nothing) {
+    if (animate_mode) animateButton(0);
+    EditState state = currentState();
+    std::string label;
+    if (!(history.*move)(state, label)) return showStatus("%s", nothing);
+    state.apply(keyframes, maxValidKeyframe, *joint_ui_data);
+    baseline = state;
+    runUnderWay = NO_RUN;
     showJointRecord();
     showAnimationSummary();
     glutPostWindowRedisplay(windowID);
@@ -67,27 +77,9 @@ void followEditState() {
 
 void jointEdited(int dof) { recordStep(std::string(keyframeValueName(dof)) + " change", dof); }
 
-void undoEdit() {
-    if (animate_mode) animateButton(0);
-    EditState state = currentState();
-    std::string label;
-    if (!history.undo(state, label)) return showStatus("Status: Nothing to undo");
-    state.apply(keyframes, maxValidKeyframe, *joint_ui_data);
-    baseline = state;
-    runUnderWay = NO_RUN;
-    showRestored("Undid", label);
-}
+void undoEdit() { travel(&History::undo, "Undid", "Status: Nothing to undo"); }
 
-void redoEdit() {
-    if (animate_mode) animateButton(0);
-    EditState state = currentState();
-    std::string label;
-    if (!history.redo(state, label)) return showStatus("Status: Nothing to redo");
-    state.apply(keyframes, maxValidKeyframe, *joint_ui_data);
-    baseline = state;
-    runUnderWay = NO_RUN;
-    showRestored("Redid", label);
-}
+void redoEdit() { travel(&History::redo, "Redid", "Status: Nothing to redo"); }
 
 bool undoRedoKey(unsigned char key, int modifiers) {
     const unsigned char CTRL_Y = 25, CTRL_Z = 26;
