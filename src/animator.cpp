@@ -21,7 +21,9 @@
 #include "interpolation.h"
 #include "keyframe_file.h"
 #include "netpbm.h"
+#include "replace_file.h"
 #include "swap_schedule.h"
+#include "termination.h"
 
 // ---------------------------------------------------------------------------
 // Application state
@@ -720,7 +722,7 @@ public:
             GLUI_Master.process_events();
             if (GLUI_Master.take_escape_request()) renderCancelRequested = true;
         }
-        return renderCancelRequested;
+        return renderCancelRequested || terminationRequested() != 0;
     }
 
 private:
@@ -743,8 +745,12 @@ std::string leftoverFramesNote(int frames) {
 void renderFramesToFileButton(int) {
     const int N = frameCount(keyframes[maxValidKeyframe].getTime());
 
+    // Temporaries that a killed render left among the frames.
+    removeStaleTemporaries(".", [](const std::string& name) { return frameNumberOfFile(name) >= 0; });
+
     frameToFile = 1;
     renderCancelRequested = false;
+    const TerminationDeferred deferred;
     GLUI_Master.take_escape_request();  // one pressed before the render is not for it
     CancelWatch cancel;
     FrameWriter writer(RENDER_FRAMES_AHEAD);
@@ -765,6 +771,8 @@ void renderFramesToFileButton(int) {
     if (swaps.behind()) glutSwapBuffers();
     writer.finish();
     frameToFile = 0;
+    // Asked to end: every frame written is whole, and nothing is left half.
+    if (terminationRequested()) exit(128 + terminationRequested());
 
     // The joint record holds the last frame's pose; the spinners show it.
     glui_joints->sync_live();

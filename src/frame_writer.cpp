@@ -3,8 +3,12 @@
 #include <cerrno>
 
 #include "netpbm.h"
+#include "termination.h"
 
 FrameWriter::FrameWriter(int buffers) : frames(buffers > 0 ? buffers : 1) {
+    // The thread starts with the termination signals blocked, so that a
+    // request always reaches the thread that can stop the render.
+    const TerminationHeldBack held;
     thread = std::thread([this] { writeFrames(); });
 }
 

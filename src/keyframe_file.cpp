@@ -130,6 +130,7 @@ ReplaceOptions keyframeFileReplacement() {
     options.followLinks = true;
     options.durable = true;
     options.inPlaceWhenDirectoryRefuses = true;
+    options.removeStaleTemporaries = true;
     return options;
 }
 

@@ -1,8 +1,8 @@
 #include "replace_file.h"
 
+#include "termination.h"
+
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+
+#include <dirent.h>
 
 namespace {
 
@@ -61,10 +63,18 @@ bool resolveLinks(const std::string& path, std::string* resolved, int* error) {
     return false;
 }
 
-// "<path>.XXXXXX" with fresh letters, like the names mkstemp makes. Each
-// thread draws its own, so that writers on several threads need no lock.
+const char TEMPORARY_MARK[] = ".quillo-";
+const size_t TEMPORARY_LETTERS = 6;
+const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string baseNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A fresh temporary name for `path`, in its directory. Each thread draws its
+// own letters, so that writers on several threads need no lock.
 std::string freshName(const std::string& path) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local unsigned long long state = 0;
     if (state == 0) {
         timespec now;
@@ -72,12 +82,14 @@ std::string freshName(const std::string& path) {
         state = static_cast<unsigned long long>(now.tv_sec) * 1000000007ULL ^ static_cast<unsigned long long>(now.tv_nsec) ^
                 static_cast<unsigned long long>(getpid()) << 32 ^ reinterpret_cast<uintptr_t>(&state) ^ 1;
     }
-    std::string name = path + ".";
-    for (int i = 0; i < 6; i++) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    name += "." + baseNameOf(path) + TEMPORARY_MARK;
+    for (size_t i = 0; i < TEMPORARY_LETTERS; i++) {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
-        name += letters[state % (sizeof letters - 1)];
+        name += LETTERS[state % (sizeof LETTERS - 1)];
     }
     return name;
 }
@@ -104,49 +116,18 @@ bool canNameUnnamedFiles() {
     return available;
 }
 
-// Holds back the signals that end a program on request (Ctrl-C, kill, a
-// closed terminal) while an unnamed file gets its temporary name and is then
-// renamed into place, so that they cannot leave it under the temporary name.
-// A signal that arrives meanwhile takes effect right after.
-class TerminationHeldBack {
-public:
-    TerminationHeldBack() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
-        pthread_sigmask(SIG_BLOCK, &set, &previous);
-    }
-    ~TerminationHeldBack() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
-    TerminationHeldBack(const TerminationHeldBack&) = delete;
-    TerminationHeldBack& operator=(const TerminationHeldBack&) = delete;
-
-private:
-    sigset_t previous;
-};
-
-bool writeAll(int fd, const char* bytes, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
+// Writes all of `bytes` at `offset`, or at the file's position when offset
+// is negative, through short writes and interruptions.
 bool writeAllAt(int fd, const char* bytes, size_t size, off_t offset) {
     while (size > 0) {
-        const ssize_t n = pwrite(fd, bytes, size, offset);
+        const ssize_t n = offset < 0 ? ::write(fd, bytes, size) : pwrite(fd, bytes, size, offset);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         bytes += n;
         size -= static_cast<size_t>(n);
-        offset += n;
+        if (offset >= 0) offset += n;
     }
     return true;
 }
@@ -193,6 +174,10 @@ void FileReplacement::open(const char* path) {
         return;
     }
     directory = directoryOf(destination);
+    if (options.removeStaleTemporaries) {
+        const std::string name = baseNameOf(destination);
+        removeStaleTemporaries(directory, [&name](const std::string& of) { return of == name; });
+    }
 
     struct stat st;
     if (lstat(destination.c_str(), &st) == 0) {
@@ -285,7 +270,7 @@ bool FileReplacement::write(const void* bytes, size_t size) {
     if (fd < 0 || result.kind != ReplaceResult::Replaced) return false;
     const char* data = static_cast<const char*>(bytes);
     if (way == Way::InPlace) return writeInPlace(data, size);
-    if (writeAll(fd, data, size)) return true;
+    if (writeAllAt(fd, data, size, -1)) return true;
     fail(ReplaceResult::WriteFailed, errno);
     return false;
 }
@@ -318,23 +303,23 @@ ReplaceResult FileReplacement::commit() {
 
 void FileReplacement::putInPlace() {
     if (way == Way::InPlace) {
-        if (ftruncate(fd, position) != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
-        if (options.durable && fsync(fd) != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
+        if (ftruncate(fd, position) != 0) return fail(ReplaceResult::WriteFailed, errno);
+        if (options.durable && fsync(fd) != 0) return fail(ReplaceResult::WriteFailed, errno);
         result.kind = ReplaceResult::ReplacedInPlace;
         close(fd);
         fd = -1;
         return;
     }
 
-    if (options.durable && fsync(fd) != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
+    if (options.durable && fsync(fd) != 0) return fail(ReplaceResult::WriteFailed, errno);
     if (way == Way::Named) {
         const int closed = close(fd);
         fd = -1;
-        if (closed != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
-        if (rename(temporary.c_str(), destination.c_str()) != 0) return (void)fail(ReplaceResult::WriteFailed, errno);
+        if (closed != 0) return fail(ReplaceResult::WriteFailed, errno);
+        if (rename(temporary.c_str(), destination.c_str()) != 0) return fail(ReplaceResult::WriteFailed, errno);
         temporary.clear();
     } else {
-        if (!nameUnnamed()) return (void)fail(ReplaceResult::WriteFailed, errno);
+        if (!nameUnnamed()) return fail(ReplaceResult::WriteFailed, errno);
         // The file systems that have unnamed files report write errors on
         // write() and fsync(), never on close().
         close(fd);
@@ -354,7 +339,6 @@ bool FileReplacement::nameUnnamed() {
         if (errno != EEXIST) return false;
         // Something appeared there meanwhile: replace it like any other file.
     }
-    const TerminationHeldBack held;
     const bool linked = atFreshName(destination, &temporary, [&](const char* name) {
         return linkat(AT_FDCWD, self, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
     });
@@ -364,10 +348,7 @@ bool FileReplacement::nameUnnamed() {
     return true;
 }
 
-ReplaceResult FileReplacement::fail(ReplaceResult::Kind kind, int error) {
-    result = {kind, error, false};
-    return result;
-}
+void FileReplacement::fail(ReplaceResult::Kind kind, int error) { result = {kind, error, false}; }
 
 // Whatever commit() did not put in place goes: an unnamed file vanishes with
 // its descriptor, a named one is removed, a file written in place gets its
@@ -383,6 +364,31 @@ void FileReplacement::abandon() {
     fd = -1;
     if (!temporary.empty()) unlink(temporary.c_str());
     temporary.clear();
+}
+
+std::string replacedFileOfTemporary(const std::string& name) {
+    const size_t markLength = sizeof TEMPORARY_MARK - 1;
+    if (name.size() < 2 + markLength + TEMPORARY_LETTERS || name[0] != '.') return "";
+    const size_t mark = name.size() - TEMPORARY_LETTERS - markLength;
+    if (name.compare(mark, markLength, TEMPORARY_MARK) != 0) return "";
+    if (name.find_first_not_of(LETTERS, mark + markLength) != std::string::npos) return "";
+    return name.substr(1, mark - 1);
+}
+
+int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor) {
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string of = replacedFileOfTemporary(entry->d_name);
+        if (of.empty() || !isFor(of)) continue;
+        // Only a regular file of that name is a temporary left by a kill.
+        struct stat st;
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) removed++;
+    }
+    closedir(dir);
+    return removed;
 }
 
 ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t size, const ReplaceOptions& options) {

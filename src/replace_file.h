@@ -4,14 +4,23 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
+
+#include "termination.h"
 
 // A file written beside its destination and put in place only once it is
 // complete: readers of the path see the old file or the new one whole, never
-// a part, and a failure or a kill leaves the old file as it was. The new file
-// is unnamed until it is put in place (O_TMPFILE) wherever the system offers
-// that, so an interrupted write leaves nothing behind; elsewhere it has a name
-// of the form "<path>.XXXXXX" while it is written.
+// a part, and a failure or a kill leaves the old file as it was. This is the
+// one place that contract is kept, for the keyframe file and the frames alike.
+//
+// The new file is unnamed until it is put in place (O_TMPFILE) wherever the
+// system offers that. A temporary name is needed only to replace an existing
+// file (the link to the name, then the rename over it), and elsewhere while
+// the whole file is written: ".<name>.quillo-XXXXXX" beside <name>, hidden
+// and plainly this program's. SIGTERM, SIGINT and SIGHUP are held back on the
+// writing thread until the replacement is over, so only a SIGKILL or a crash
+// can leave a temporary behind; removeStaleTemporaries clears such leftovers.
 //
 // A replaced regular file keeps its permission bits, and its owner and group
 // where the system permits; a new file gets the bits creating it with fopen
@@ -34,6 +43,10 @@ struct ReplaceOptions {
     // false: a named temporary file even where an unnamed one can be had, the
     // way taken on systems without O_TMPFILE.
     bool unnamedTemporary = true;
+    // Removes the temporaries a kill left beside the destination for it
+    // before the new file is made (a directory read: for a file saved now
+    // and then, not for each frame).
+    bool removeStaleTemporaries = false;
 };
 
 struct ReplaceResult {
@@ -71,13 +84,16 @@ public:
 private:
     enum class Way { Unnamed, Named, InPlace };
 
+    // First, so that it outlives every step below.
+    TerminationHeldBack held;
+
     void open(const char* path);
     bool openInPlace();
     void keepOwnerAndMode();
     bool writeInPlace(const char* bytes, size_t size);
     void putInPlace();
     bool nameUnnamed();
-    ReplaceResult fail(ReplaceResult::Kind kind, int error);
+    void fail(ReplaceResult::Kind kind, int error);
     void abandon();
 
     ReplaceOptions options;
@@ -104,6 +120,18 @@ private:
     ReplaceResult result = {ReplaceResult::Replaced, 0, false};
     bool finished = false;
 };
+
+// The file a temporary of this program's stands for ("frame007.ppm" for
+// ".frame007.ppm.quillo-Ab3dE9"), or "" for any other name.
+std::string replacedFileOfTemporary(const std::string& name);
+
+// Removes the temporaries of this program's in `directory` that stand for a
+// file `isFor` accepts, and that are regular files; nothing else is ever
+// removed. Returns how many went. A temporary is left only by a kill or a
+// crash, but one of another process writing the same file right now would go
+// too (its write then fails, and says so): callers limit `isFor` to the files
+// they write themselves.
+int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor);
 
 // The whole replacement at once: `path` gets exactly `size` bytes from `bytes`.
 ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t size, const ReplaceOptions& options);

@@ -354,7 +354,14 @@ void glui_resize_window(GLUI_WindowState& s, int width, int height) {
 
 void glui_end_editing() { end_editing(nullptr); }
 
-void glui_process_events() { glutMainLoopEvent(); }
+// freeglut makes each window current to run its callbacks and leaves the last
+// one current: the caller's window is made current again, so that what it
+// draws, reads back and swaps after the events is still its own.
+void glui_process_events() {
+    const int caller = glutGetWindow();
+    glutMainLoopEvent();
+    if (caller != 0 && glutGetWindow() != caller) glutSetWindow(caller);
+}
 
 bool glui_discard_input(GLUI_WindowState& s) {
     bool escape = false;

@@ -7,6 +7,7 @@ on show."""
 import os
 import re
 import shutil
+import signal
 import sys
 import unittest
 
@@ -157,18 +158,31 @@ class RenderTest(unittest.TestCase):
         # waits: translate x from 0 to 2 over it.
         width, height, seconds = 80, 60, 3600.0
         frames = 24 * int(seconds) + 1
+        keyframes = [Slot(0, 0.0), Slot(1, seconds, {0: 2.0})]
         frame_size = len(b"P6\n%d %d\n255\n" % (width, height)) + width * height * 3
+
+        def rendering_frame(app):
+            m = re.fullmatch(r"Status: Rendering frame (\d+) of %d\.\.\." % frames, status(app) or "")
+            return int(m.group(1)) if m else 0
+
+        # The frames as a render that nobody touches writes them, up to one
+        # asked to end (SIGTERM) between frames.
+        reference = {}
+        app, view = start_program(self, X, (str(width), str(height)), keyframes)
+        press(X, app, KEYFRAMES, "Render Frames To File")
+        app.poll(lambda: rendering_frame(app) > 3000, timeout=120, message="the reference render to pass frame 3000")
+        app.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait_exit(), 128 + signal.SIGTERM)
+        for name in frame_files(app.cwd):
+            with open(os.path.join(app.cwd, name), "rb") as f:
+                reference[name] = f.read()
+        self.assertGreater(len(reference), 3000)
+
         for where in ("view", KEYFRAMES):
             with self.subTest(where=where):
-                app, view = start_program(self, X, (str(width), str(height)),
-                                          [Slot(0, 0.0), Slot(1, seconds, {0: 2.0})])
+                app, view = start_program(self, X, (str(width), str(height)), keyframes)
                 press(X, app, KEYFRAMES, "Render Frames To File")
-
-                def under_way():
-                    m = re.fullmatch(r"Status: Rendering frame (\d+) of %d\.\.\." % frames, status(app) or "")
-                    return m and int(m.group(1)) > 1
-
-                app.poll(under_way, message="the render to be under way")
+                app.poll(lambda: rendering_frame(app) > 1, message="the render to be under way")
                 X.move(view.centre if where == "view" else app.control(KEYFRAMES, "button", "Quit"))
                 X.key("Escape")
                 cancelled = app.poll(lambda: re.fullmatch(r"Status: Render cancelled: (\d+) of %d frame\(s\) written"
@@ -176,10 +190,15 @@ class RenderTest(unittest.TestCase):
                                      message="the render to be cancelled")
                 written = int(cancelled.group(1))
                 self.assertLess(written, frames)
-                # Every frame written is complete, and nothing else is left.
+                # Every frame written is complete and as an untouched render
+                # writes it, and nothing else is left.
                 self.assertEqual(set(frame_files(app.cwd)), {frame_name(k) for k in range(written)})
                 for name in frame_files(app.cwd):
-                    self.assertEqual(os.path.getsize(os.path.join(app.cwd, name)), frame_size, name)
+                    with open(os.path.join(app.cwd, name), "rb") as f:
+                        blob = f.read()
+                    self.assertEqual(len(blob), frame_size, name)
+                    if name in reference:
+                        self.assertTrue(blob == reference[name], "%s differs from the untouched render's" % name)
                 # The spinners show the pose of the last frame written.
                 last = scene.f32(FRAME_SECONDS * (written - 1))
                 self.assertEqual(joint_spinner_texts(app)[0], shown_float(2.0 * last / seconds))

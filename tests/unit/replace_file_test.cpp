@@ -174,17 +174,72 @@ TEST(FileReplacement, AFailedAbandonedOrKilledReplacementLeavesTheOldFileAndNoth
         }
         EXPECT_EQ(state(dir), std::vector<std::string>{"out: old"});
 
-        // The named way leaves its file behind when killed; that is what the
-        // unnamed one, taken wherever the system allows, is for.
-        if (!unnamed) continue;
+        // A SIGTERM while the file is written waits until it is in place.
+        const scratch::ChildResult terminated = scratch::runInChild(0, [&] {
+            FileReplacement replacement(path.c_str(), way(unnamed));
+            raise(SIGTERM);
+            replacement.write("new", 3);
+            replacement.commit();
+            return 0;
+        });
+        EXPECT_EQ(terminated.signal, SIGTERM);
+        EXPECT_EQ(state(dir), std::vector<std::string>{"out: new"});
+        scratch::writeFile(path, "old");
+
+        // Only a SIGKILL can interrupt one. The named way then leaves its
+        // hidden temporary behind (the unnamed one, taken wherever the system
+        // allows, leaves nothing), which the next replacement that asks for it
+        // clears.
         scratch::runInChild(0, [&] {
             FileReplacement killed(path.c_str(), way(unnamed));
             killed.write(big.data(), big.size());
             raise(SIGKILL);
             return 0;
         });
-        EXPECT_EQ(state(dir), std::vector<std::string>{"out: old"});
+        const std::vector<std::string> left = dir.entries();
+        ASSERT_EQ(left.size(), unnamed ? 1u : 2u);
+        if (!unnamed) {
+            EXPECT_EQ(replacedFileOfTemporary(left[0]), "out") << left[0];
+        }
+        ReplaceOptions cleaning = way(unnamed);
+        cleaning.removeStaleTemporaries = true;
+        EXPECT_EQ(replaceFileContents(path.c_str(), "new", 3, cleaning).kind, ReplaceResult::Replaced);
+        EXPECT_EQ(state(dir), std::vector<std::string>{"out: new"});
     }
+}
+
+TEST(FileReplacement, RemovesOnlyItsOwnStaleTemporariesOfTheFilesAskedFor) {
+    struct NameCase {
+        const char* name;
+        const char* of;  // what replacedFileOfTemporary gives
+    };
+    const NameCase names[] = {
+        {".frame007.ppm.quillo-Ab3dE9", "frame007.ppm"},
+        {".keyframes.txt.quillo-000000", "keyframes.txt"},
+        {".frame008.ppm.quillo-Ab3dE", ""},    // five letters
+        {".frame008.ppm.quillo-Ab3d-9", ""},   // not a letter
+        {"frame008.ppm.quillo-Ab3dE9", ""},    // not hidden
+        {"frame008.ppm.Ab3dE9", ""},           // another program's pattern
+        {".quillo-Ab3dE9", ""},                // stands for no file
+        {"frame007.ppm", ""},
+    };
+    scratch::Directory dir;
+    for (const NameCase& c : names) {
+        EXPECT_EQ(replacedFileOfTemporary(c.name), c.of) << c.name;
+        scratch::writeFile(dir.file(c.name), "x");
+    }
+    // A directory or a link under a temporary's name is not one.
+    fs::create_directory(dir.file(".frame009.ppm.quillo-Dir000"));
+    link(dir, "frame007.ppm", ".frame010.ppm.quillo-Link00");
+    scratch::writeFile(dir.file(".notes.txt.quillo-Ab3dE9"), "x");
+
+    const int removed = removeStaleTemporaries(dir.path(), [](const std::string& of) { return of != "notes.txt"; });
+    EXPECT_EQ(removed, 2);
+    const std::vector<std::string> want = {
+        ".frame008.ppm.quillo-Ab3d-9", ".frame008.ppm.quillo-Ab3dE", ".frame009.ppm.quillo-Dir000",
+        ".frame010.ppm.quillo-Link00", ".notes.txt.quillo-Ab3dE9", ".quillo-Ab3dE9",
+        "frame007.ppm", "frame008.ppm.Ab3dE9", "frame008.ppm.quillo-Ab3dE9"};
+    EXPECT_EQ(dir.entries(), want);
 }
 
 // Writes `bytes` to `path` as an unprivileged user and prints the result.

@@ -88,6 +88,7 @@ inline bool becomeUnprivileged() {
 struct ChildResult {
     int exitCode;        // -1 when the child did not exit normally
     std::string output;  // what it wrote to standard output
+    int signal = 0;      // the signal that ended it, if one did
 };
 
 // Runs `body` in a forked child and returns its result as the exit code. With
@@ -119,7 +120,10 @@ ChildResult runInChild(rlim_t maxFileBytes, Body body) {
     while ((n = read(pipeEnds[0], chunk, sizeof chunk)) > 0) result.output.append(chunk, n);
     close(pipeEnds[0]);
     int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    }
     return result;
 }
 

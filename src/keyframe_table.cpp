@@ -1,0 +1,38 @@
+#include "keyframe_table.h"
+
+InsertResult insertKeyframe(Keyframe* table, int& maxValid, const Vector& pose, float time) {
+    if (maxValid >= MAX_KEYFRAMES - 1) return {InsertStatus::TABLE_FULL, -1};
+
+    // Nothing keeps the slot times sorted (the user may give any keyframe any
+    // time), so the place is found against every slot, not by a search that
+    // stops at the first later time.
+    int slot = 0;
+    for (int i = 0; i <= maxValid; i++) {
+        if (table[i].getTime() == time) return {InsertStatus::TIME_TAKEN, i};
+        if (table[i].getTime() <= time) slot = i + 1;
+    }
+
+    for (int i = maxValid; i >= slot; i--) {
+        table[i + 1] = table[i];
+        table[i + 1].setID(i + 1);
+    }
+    table[slot].setID(slot);
+    table[slot].setTime(time);
+    table[slot].setDOFVector(pose.makeDim(NUM_DOFS, pose));  // a slot's pose always has NUM_DOFS values
+    maxValid++;
+    return {InsertStatus::INSERTED, slot};
+}
+
+DeleteStatus deleteKeyframe(Keyframe* table, int& maxValid, int id) {
+    if (id < 0 || id > maxValid) return DeleteStatus::NO_SUCH_KEYFRAME;
+    if (maxValid == 0) return DeleteStatus::ONLY_KEYFRAME;
+
+    for (int i = id; i < maxValid; i++) {
+        table[i] = table[i + 1];
+        table[i].setID(i);
+    }
+    table[maxValid] = Keyframe();
+    table[maxValid].setID(maxValid);
+    maxValid--;
+    return DeleteStatus::DELETED;
+}
