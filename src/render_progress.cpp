@@ -37,10 +37,14 @@ std::string progressLine(long long done, long long total, double elapsedSeconds)
     return line;
 }
 
-std::string renderSummary(long long frames, int width, int height, const std::string& note, double seconds) {
+std::string renderSummary(long long frames, const std::string& part, int width, int height, const std::string& note,
+                          double seconds) {
     char text[160];
-    snprintf(text, sizeof text, "%lld frame%s, %dx%d", frames, frames == 1 ? "" : "s", width, height);
+    snprintf(text, sizeof text, "%lld frame%s", frames, frames == 1 ? "" : "s");
     std::string summary = text;
+    if (!part.empty()) summary += " (" + part + ")";
+    snprintf(text, sizeof text, ", %dx%d", width, height);
+    summary += text;
     if (!note.empty()) summary += " (" + note + ")";
     return summary + ", " + formatDuration(seconds);
 }

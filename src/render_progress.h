@@ -15,9 +15,11 @@ std::string formatDuration(double seconds);
 // until one frame is done.
 std::string progressLine(long long done, long long total, double elapsedSeconds);
 
-// "241 frames, 640x480, 1.9 s"; `note` goes after the size when not empty
-// ("padded to 642x480 for yuv420p").
-std::string renderSummary(long long frames, int width, int height, const std::string& note, double seconds);
+// "241 frames, 640x480, 1.9 s". `part` goes after the count and `note` after
+// the size, each when not empty: "61 frames (60-120 of 241), 641x480 (padded
+// to 642x480 for yuv420p), 0.5 s".
+std::string renderSummary(long long frames, const std::string& part, int width, int height, const std::string& note,
+                          double seconds);
 
 // The in-place line. Shown only when `live`; redrawn at most ten times a second.
 class ProgressLine {

@@ -18,28 +18,17 @@ namespace {
 
 const char* const FFMPEG = "ffmpeg";
 
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// ".out.mp4-XXXXXX.mp4" beside "out.mp4": hidden, and with the same
-// extension, from which ffmpeg picks the container.
+// ".out.mp4.quillo-XXXXXX.mp4" beside "out.mp4": hidden, plainly this
+// program's, and with the same extension, from which ffmpeg picks the
+// container.
 std::string temporaryPattern(const std::string& path, size_t& suffixLength) {
-    const std::string base = baseNameOf(path);
+    const size_t slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = base.find_last_of('.');
     const std::string extension = dot == std::string::npos || dot == 0 ? "" : base.substr(dot);
     suffixLength = extension.size();
-    const std::string directory = directoryOf(path);
-    return (directory == "." && path.find('/') == std::string::npos ? "" : directory + "/") + "." + base + "-XXXXXX" +
-           extension;
+    return directory + "." + base + ".quillo-XXXXXX" + extension;
 }
 
 std::string describeStatus(int status) {
