@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "animator.h"
+#include "control_windows.h"
+#include "frame_export.h"
 #include "figure.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "animator.h"
+#include "control_windows.h"
 #include "figure.h"
 
 namespace {

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "control_windows.h"
 #include "figure.h"
 #include "frame_files.h"
 #include "glui.h"

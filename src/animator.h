@@ -1,21 +1,16 @@
 #ifndef QUILLO_ANIMATOR_H
 #define QUILLO_ANIMATOR_H
 
-// The application: start-up, the view window, playback, the control windows,
-// the keyframe file and frame export. Everything runs on the GLUT main loop's
-// thread, all GL calls included; only the frame files of a render are written
-// on a thread of their own (FrameWriter), which touches none of the globals
-// below.
-
-#include <string>
+// The application: its state, start-up, the view window, playback and the
+// keyframe operations. The control windows (control_windows.h), the scene
+// (scene.h) and Render Frames To File (frame_export.h) are built on these.
+// Everything runs on the GLUT main loop's thread, all GL calls included; only
+// the frame files of a render are written on a thread of their own
+// (FrameWriter), which touches none of the globals below.
 
 #include "keyframe.h"
 #include "timer.h"
 #include "vector.h"
-
-class FrameWriter;
-class GLUI;
-class GLUI_StaticText;
 
 // Application state.
 extern int Win[2];  // view window width and height in pixels
@@ -28,27 +23,12 @@ extern Timer* frameRateTimer;
 extern int animate_mode;
 extern int renderStyle;
 extern int showFigure;  // 0: the view shows the cube, otherwise the figure in renderStyle
-extern double camXPos, camYPos, camZPos;
-extern int lastX;
-extern bool updateCamZPos;
-extern int frameToFile;
-extern int frameNumber;
-extern char filenameF[128];
-extern char msg[256];
-extern GLUI_StaticText* status;
-extern GLUI_StaticText* animationSummaryText;  // "Keyframes 0-4, 3.00 s"
-extern GLUI* glui_joints;
-extern GLUI* glui_keyframe;
-extern GLUI* glui_render;
+extern int frameNumber;  // the frame a render is at
 
-// Seconds of animation time per rendered frame, 1/24 in single precision.
-extern const float DUMP_SEC_PER_FRAME;
-
-// Start-up, in the order main calls them.
+// Start-up, in the order main calls them (initGlui: control_windows.h).
 void readWindowSize(int argc, char** argv);
 void initDS();
 void initGlut(int argc, char** argv);
-void initGlui();
 void initGl();
 
 // The view window. drawView draws the scene into the back buffer;
@@ -60,8 +40,6 @@ void mouse(int button, int state, int x, int y);
 void motion(int x, int y);
 void keyboard(unsigned char key, int x, int y);
 void special(int key, int x, int y);
-void drawCube();
-bool sceneTestsDepth();  // whether this frame's picture uses the depth buffer
 
 // Animation.
 Vector getInterpolatedJointDOFS(float time);
@@ -79,12 +57,5 @@ void updateKeyframeButton(int);
 void loadKeyframesFromFileButton(int);
 void saveKeyframesToFileButton(int);
 void quitButton(int);
-// "Keyframes 0-4, 3.00 s": the animation's keyframes and its length.
-std::string animationSummary(int maxValid, float lastTime);
-
-// Frame export.
-int frameCount(float lastKeyframeTime);
-void writeFrame(char* filename, bool grey, bool front, FrameWriter& writer);
-void renderFramesToFileButton(int);
 
 #endif

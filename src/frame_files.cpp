@@ -6,6 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "replace_file.h"
+
+int frameCount(float T) {
+    const float frames = DUMP_FRAME_PER_SEC * T;
+    if (frames >= 2147483520.0f) return INT_MAX;
+    if (frames <= -2147483520.0f) return INT_MIN + 1;
+    return (int)frames + 1;
+}
+
 const char FRAME_FILE_NAME[] = "frame%03d.ppm";
 
 int frameNumberOfFile(const std::string& name) {
@@ -38,4 +47,11 @@ std::string firstFrameFileFrom(const std::string& directory, int first) {
     }
     closedir(dir);
     return name;
+}
+
+void removeStaleFrameTemporaries(const std::string& directory, int first, int last) {
+    removeStaleTemporaries(directory, [first, last](const std::string& name) {
+        const int number = frameNumberOfFile(name);
+        return number >= first && number <= last;
+    });
 }

@@ -1,11 +1,24 @@
 #ifndef QUILLO_FRAME_FILES_H
 #define QUILLO_FRAME_FILES_H
 
-// The names of the frame files a render writes, and the ones an earlier,
-// longer render left behind: a video tool joins every numbered file it finds
-// onto the new frames, so the user must hear of them.
+// The frames of an animation: how many there are and when each falls, the
+// names of their files, and the ones an earlier, longer render left behind:
+// a video tool joins every numbered file it finds onto the new frames, so
+// the user must hear of them.
 
 #include <string>
+
+// Frames per second of animation time, and its inverse in single precision
+// (1/24 is 0.041666668f): frame k shows the pose at frameTime(k).
+inline constexpr float DUMP_FRAME_PER_SEC = 24.0f;
+inline constexpr float DUMP_SEC_PER_FRAME = 1.0f / DUMP_FRAME_PER_SEC;
+
+// Frames from time 0 to the last keyframe's time T inclusive: 24 T in single
+// precision, truncated toward zero, plus one. Times beyond what an int can
+// count (only a keyframe file can hold them) are held at the int range.
+int frameCount(float lastKeyframeTime);
+
+inline float frameTime(int frame) { return DUMP_SEC_PER_FRAME * (float)frame; }
 
 // "frame%03d.ppm": frame 7 is frame007.ppm, frame 1234 frame1234.ppm.
 extern const char FRAME_FILE_NAME[];
@@ -17,5 +30,9 @@ int frameNumberOfFile(const std::string& name);
 // The name of the lowest-numbered frame file in `directory` whose number is
 // at least `first`, or "" when there is none or the directory can't be read.
 std::string firstFrameFileFrom(const std::string& directory, int first);
+
+// Removes the temporaries that a killed render left in `directory` for the
+// frames first .. last, and nothing else; see removeStaleTemporaries.
+void removeStaleFrameTemporaries(const std::string& directory, int first, int last);
 
 #endif

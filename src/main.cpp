@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "animator.h"
+#include "control_windows.h"
 #include "termination.h"
 
 int main(int argc, char** argv) {

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "animator.h"
+#include "control_windows.h"
+#include "frame_files.h"
 #include "glui.h"
 #include "scratch_files.h"
 

@@ -1,0 +1,186 @@
+#include "control_windows.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "animator.h"
+#include "frame_export.h"
+#include "glui.h"
+#include "joint_limits.h"
+
+GLUI* glui_joints = nullptr;
+GLUI* glui_keyframe = nullptr;
+GLUI_StaticText* status = nullptr;
+GLUI_StaticText* animationSummaryText = nullptr;
+
+namespace {
+
+char msg[256] = "";
+
+const float SPINNER_SPEED = 0.1f;
+
+// One "Joint Control" spinner: its label and the DOF it edits, within that
+// DOF's row of JOINT_LIMITS.
+struct JointSpinner {
+    const char* label;
+    int dof;
+};
+
+struct JointPanel {
+    const char* title;
+    std::vector<JointSpinner> spinners;
+    bool newColumnBefore;
+};
+
+// Root, head and beak; both arms; both legs: three columns.
+const JointPanel JOINT_PANELS[] = {
+    {"Root",
+     {{"translate x:", ROOT_TRANSLATE_X},
+      {"translate y:", ROOT_TRANSLATE_Y},
+      {"translate z:", ROOT_TRANSLATE_Z},
+      {"rotate x:", ROOT_ROTATE_X},
+      {"rotate y:", ROOT_ROTATE_Y},
+      {"rotate z:", ROOT_ROTATE_Z}},
+     false},
+    {"Head", {{"head:", HEAD}}, false},
+    {"Beak", {{"beak:", BEAK}}, false},
+    {"Right arm",
+     {{"shoulder pitch:", R_SHOULDER_PITCH},
+      {"shoulder yaw:", R_SHOULDER_YAW},
+      {"shoulder roll:", R_SHOULDER_ROLL},
+      {"elbow:", R_ELBOW}},
+     true},
+    {"Left arm",
+     {{"shoulder pitch:", L_SHOULDER_PITCH},
+      {"shoulder yaw:", L_SHOULDER_YAW},
+      {"shoulder roll:", L_SHOULDER_ROLL},
+      {"elbow:", L_ELBOW}},
+     false},
+    {"Right leg",
+     {{"hip pitch:", R_HIP_PITCH},
+      {"hip yaw:", R_HIP_YAW},
+      {"hip roll:", R_HIP_ROLL},
+      {"knee:", R_KNEE}},
+     true},
+    {"Left leg",
+     {{"hip pitch:", L_HIP_PITCH},
+      {"hip yaw:", L_HIP_YAW},
+      {"hip roll:", L_HIP_ROLL},
+      {"knee:", L_KNEE}},
+     false},
+};
+
+// Text that a spinner could not read leaves its value as it was.
+void reportInvalidText(GLUI_Spinner* spinner, const char* text) {
+    std::string name = spinner->get_label();
+    if (!name.empty() && name.back() == ':') name.pop_back();
+    showStatus("Status: \"%s\" is not a number; %s stays %s", text, name.c_str(), spinner->shown_text().c_str());
+}
+
+}  // namespace
+
+void initGlui() {
+    GLUI_Master.set_glutIdleFunc(nullptr);
+
+    // "Joint Control": one spinner per DOF.
+    glui_joints = GLUI_Master.create_glui("Joint Control", 0, Win[0] + 12, 0);
+    for (const JointPanel& jointPanel : JOINT_PANELS) {
+        if (jointPanel.newColumnBefore) glui_joints->add_column(0);
+        GLUI_Panel* panel = glui_joints->add_panel(jointPanel.title, GLUI_PANEL_EMBOSSED);
+        for (const JointSpinner& j : jointPanel.spinners) {
+            GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
+                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), -1, GLUI_CB());
+            const JointLimit& limit = JOINT_LIMITS[j.dof];
+            spinner->set_float_limits(limit.low, limit.high, limit.wraps ? GLUI_LIMIT_WRAP : GLUI_LIMIT_CLAMP);
+            spinner->set_speed(SPINNER_SPEED);
+        }
+    }
+
+    // "Keyframe Control": the joint record's time and ID, the keyframe
+    // operations, the status line and Quit.
+    glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
+
+    GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
+    GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(
+        panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, GLUI_CB());
+    timeSpinner->set_float_limits(TIME_MIN, TIME_MAX, GLUI_LIMIT_CLAMP);
+    timeSpinner->set_speed(SPINNER_SPEED);
+    glui_keyframe->add_column_to_panel(panel, 0);
+    GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(
+        panel, "Keyframe ID:", GLUI_SPINNER_INT, joint_ui_data->getIDPtr(), -1, GLUI_CB());
+    idSpinner->set_int_limits(0, MAX_KEYFRAMES - 1, GLUI_LIMIT_CLAMP);
+    idSpinner->set_speed(SPINNER_SPEED);
+
+    glui_keyframe->add_separator();
+
+    panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
+    glui_keyframe->add_button_to_panel(panel, "Load Keyframe", 0, loadKeyframeButton);
+    glui_keyframe->add_button_to_panel(panel, "Load Keyframes From File", 0, loadKeyframesFromFileButton);
+    glui_keyframe->add_button_to_panel(panel, "Start / Stop Animation", 0, animateButton);
+    glui_keyframe->add_column_to_panel(panel, 0);
+    glui_keyframe->add_button_to_panel(panel, "Update Keyframe", 0, updateKeyframeButton);
+    glui_keyframe->add_button_to_panel(panel, "Save Keyframes To File", 0, saveKeyframesToFileButton);
+    glui_keyframe->add_button_to_panel(panel, "Render Frames To File", 0, renderFramesToFileButton);
+
+    glui_keyframe->add_separator();
+
+    panel = glui_keyframe->add_panel("", GLUI_PANEL_EMBOSSED);
+    status = glui_keyframe->add_statictext_to_panel(panel, "Status: Ready");
+
+    panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
+    glui_keyframe->add_button_to_panel(panel, "Quit", 0, quitButton);
+    glui_keyframe->add_column_to_panel(panel, 0);
+    // Made with about the longest summary, which sets the column's width.
+    animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s");
+    showAnimationSummary();
+
+    // "Render Control": whether the view shows the figure or the cube, and
+    // the style the figure is drawn in.
+    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
+    panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
+    GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &renderStyle, -1, GLUI_CB());
+    glui_render->add_radiobutton_to_group(styles, "Wireframe");
+    glui_render->add_radiobutton_to_group(styles, "Solid");
+    glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
+    glui_render->add_checkbox("Show figure", &showFigure, -1, GLUI_CB());
+
+    // Control callbacks then run with the view window current, and a changed
+    // control redraws the view.
+    glui_joints->set_main_gfx_window(windowID);
+    glui_keyframe->set_main_gfx_window(windowID);
+    glui_render->set_main_gfx_window(windowID);
+
+    // Text typed into a spinner that is no number is reported, not read.
+    glui_joints->set_invalid_text_func(reportInvalidText);
+    glui_keyframe->set_invalid_text_func(reportInvalidText);
+}
+
+void showJointRecord() {
+    glui_joints->sync_live();
+    glui_keyframe->sync_live();
+}
+
+// The message is formatted into msg and shown on the status line.
+void showStatus(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(msg, sizeof msg, format, args);
+    va_end(args);
+    status->set_text(msg);
+}
+
+std::string animationSummary(int maxValid, float lastTime) {
+    char text[96];
+    if (maxValid == 0)
+        snprintf(text, sizeof text, "Keyframe 0, %.2f s", lastTime);
+    else
+        snprintf(text, sizeof text, "Keyframes 0-%d, %.2f s", maxValid, lastTime);
+    return text;
+}
+
+void showAnimationSummary() {
+    const std::string text = animationSummary(maxValidKeyframe, keyframes[maxValidKeyframe].getTime());
+    animationSummaryText->set_text(text.c_str());
+}

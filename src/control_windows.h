@@ -1,0 +1,33 @@
+#ifndef QUILLO_CONTROL_WINDOWS_H
+#define QUILLO_CONTROL_WINDOWS_H
+
+// The three control windows, "Joint Control", "Keyframe Control" and "Render
+// Control", and the status line every operation reports on.
+
+#include <string>
+
+class GLUI;
+class GLUI_StaticText;
+
+extern GLUI* glui_joints;
+extern GLUI* glui_keyframe;
+extern GLUI_StaticText* status;
+extern GLUI_StaticText* animationSummaryText;  // "Keyframes 0-4, 3.00 s"
+
+// Builds the windows, their controls bound to the joint record, renderStyle
+// and showFigure, and their buttons bound to the operations of animator.h.
+void initGlui();
+
+// Has both windows that show the joint record show what it holds now,
+// bringing a value outside a spinner's limits back within them.
+void showJointRecord();
+
+// Formats a message onto the status line, as every operation reports.
+__attribute__((format(printf, 1, 2))) void showStatus(const char* format, ...);
+
+// "Keyframes 0-4, 3.00 s": the animation's keyframes and its length.
+std::string animationSummary(int maxValid, float lastTime);
+// Puts the current table's summary beside Quit.
+void showAnimationSummary();
+
+#endif

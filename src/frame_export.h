@@ -1,0 +1,18 @@
+#ifndef QUILLO_FRAME_EXPORT_H
+#define QUILLO_FRAME_EXPORT_H
+
+// Render Frames To File: the animation from time 0 to the last keyframe, one
+// "frame%03d.ppm" per frame, drawn as the view draws itself, while the view
+// shows the render as often as a person can follow it and Escape can stop it.
+
+// The button's operation. It runs to its end inside the button's callback.
+void renderFramesToFileButton(int);
+
+// Whether a render is under way: the view then takes no input but Escape.
+bool renderingFrames();
+
+// Escape pressed in the view during a render: it stops after the frame
+// under way.
+void cancelRender();
+
+#endif

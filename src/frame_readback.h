@@ -1,0 +1,14 @@
+#ifndef QUILLO_FRAME_READBACK_H
+#define QUILLO_FRAME_READBACK_H
+
+// Reading a drawn frame back from the current GL context into the frame
+// writer: the one way both the view window's render and the renderer without
+// a display take a picture, so that their files are the same bytes.
+
+class FrameWriter;
+
+// Reads the back buffer of a width x height view into the next buffer of
+// `writer`, which writes it to `filename` as a raw PPM on its own thread.
+void writeFrame(const char* filename, int width, int height, FrameWriter& writer);
+
+#endif
