@@ -113,9 +113,9 @@ public:
     bool put(long long frame, std::string& error) override {
         writeFrame(framePath(directory, frame).c_str(), width, height, writer);
         handedOver++;
-        // A full disk or a lost directory fails every frame after it too.
-        if (writer.anyFailedSoFar()) return error = "a frame file could not be written", false;
-        return true;
+        // A full disk or a lost directory fails every frame after it too:
+        // stop at the first, with its reason.
+        return !writer.anyFailedSoFar() || finish(error);
     }
 
     bool finish(std::string& error) override {
@@ -173,7 +173,7 @@ public:
     VideoEncoder encoder;
 
     bool put(long long, std::string& error) override {
-        if (!encoder.write(readBack(width, height).data(), error)) return false;
+        if (!encoder.write(readBack(width, height).data(), error)) return count = 0, false;  // no video is left
         count++;
         return true;
     }
@@ -269,10 +269,9 @@ int render(const RenderOptions& options) {
         ok = sink->put(frame, error);
         progress.update(frame - range.first + 1, wallSeconds() - renderStart);
     }
-    std::string finishError;
-    const bool finished = sink->finish(finishError);
+    // After a failed frame the sink is done and the error says why.
+    const bool finished = ok ? sink->finish(error) : false;
     progress.clear();
-    if (ok && !finished) error = finishError;
 
     if (toFiles) {
         const std::string leftover = firstFrameFileFrom(options.output, frameCount);

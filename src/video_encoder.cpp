@@ -139,6 +139,7 @@ bool VideoEncoder::write(const unsigned char* rgba, std::string& error) {
 }
 
 bool VideoEncoder::finish(std::string& error) {
+    if (ffmpeg < 0) return error = "no video under way", false;
     if (input >= 0) close(input);
     input = -1;
     int status = 0;

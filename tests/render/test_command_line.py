@@ -8,6 +8,7 @@ options are refused with the reason and write nothing."""
 import os
 import re
 import subprocess
+import sys
 import unittest
 
 import render_cli
@@ -159,6 +160,19 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(encode.returncode, 0, encode.stderr)
         codec, width, height, _, rate, frames = render_cli.probe_video(ws.path("out.mp4"))
         self.assertEqual((width, height, rate, frames), (640, 480, "24/1", WALK_FRAMES))
+
+    def test_write_failure_stops_the_render(self):
+        # Files may grow to 100 kB only: the first frame's write fails (EFBIG).
+        ws = self.workspace()
+        limit = ("import os, resource, signal, sys; resource.setrlimit(resource.RLIMIT_FSIZE, (100000, 100000)); "
+                 "signal.signal(signal.SIGXFSZ, signal.SIG_IGN); os.execv(sys.argv[1], sys.argv[1:])")
+        done = subprocess.run([sys.executable, "-c", limit, render_cli.program_path(), "-o", "out"], cwd=ws.dir,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=render_cli.environment())
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr.decode(), "quillo-render: cannot write frame files in out: File too large; "
+                                               "0 of 25 frames written\n")
+        self.assertRegex(done.stdout.decode(), r"^(WARNING: Can't write output file out/frame00\d\.ppm\n){1,3}$")
+        self.assertEqual(listing(ws.path("out")), [])
 
     def test_video(self):
         ws = self.workspace()
