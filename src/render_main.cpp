@@ -87,7 +87,8 @@ bool makeDirectories(const std::string& path, std::string& error) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return error = path + ": " + strerror(errno), false;
     if (!S_ISDIR(st.st_mode)) return error = path + " is not a directory", false;
-    if (access(path.c_str(), W_OK | X_OK) != 0) return error = "cannot write in " + path + ": " + strerror(errno), false;
+    if (access(path.c_str(), W_OK | X_OK) != 0)
+        return error = "cannot write in " + path + ": " + strerror(errno), false;
     return true;
 }
 
@@ -178,6 +179,9 @@ public:
         return true;
     }
     bool finish(std::string& error) override {
+        // Stopped before the first frame: no video at all rather than an
+        // empty one (the encoder, abandoned, removes its file).
+        if (count == 0) return true;
         if (encoder.finish(error)) return true;
         count = 0;
         return false;
@@ -193,8 +197,8 @@ bool loadAnimation(const std::string& path, std::vector<Keyframe>& table, int& m
     table = std::vector<Keyframe>(MAX_KEYFRAMES);
     for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
     maxValid = 0;
-    const LoadResult result =
-        path == "-" ? readKeyframes(stdin, table.data(), &maxValid) : loadKeyframes(path.c_str(), table.data(), &maxValid);
+    const LoadResult result = path == "-" ? readKeyframes(stdin, table.data(), &maxValid)
+                                          : loadKeyframes(path.c_str(), table.data(), &maxValid);
     if (result.kind == LoadResult::Loaded) return true;
     say("%s", keyframeLoadFailure(path == "-" ? "(standard input)" : path, result).c_str());
     return false;
@@ -232,7 +236,8 @@ int render(const RenderOptions& options) {
     // this small, as in the GUI; and parallel chunks want one core each.
     setenv("LP_NUM_THREADS", "0", 0);
     OffscreenGl gl;
-    if (!gl.open(options.width, options.height, VIEW_FRAMEBUFFER_FORMAT, error)) return say("%s", error.c_str()), FAILED;
+    if (!gl.open(options.width, options.height, VIEW_FRAMEBUFFER_FORMAT, error))
+        return say("%s", error.c_str()), FAILED;
     initSceneGl();
     setSceneViewport(options.width, options.height);
 
@@ -280,11 +285,12 @@ int render(const RenderOptions& options) {
                 options.output == "." ? "" : (" in " + options.output).c_str());
     }
     const long long written = sink->written();
+    const int signal = terminationRequested();
     if (!ok || !finished) {
         say("%s; %lld of %lld frames written", error.c_str(), written, range.count());
-        return FAILED;
+        if (!signal) return FAILED;
     }
-    if (const int signal = terminationRequested()) {
+    if (signal) {
         say("stopped by %s: %lld of %lld frames written", signalName(signal), written, range.count());
         return 128 + signal;
     }

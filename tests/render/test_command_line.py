@@ -6,6 +6,7 @@ video holds every frame; a file that does not load, a missing ffmpeg and bad
 options are refused with the reason and write nothing."""
 
 import os
+import pty
 import re
 import subprocess
 import sys
@@ -74,9 +75,11 @@ CASES = [
 
     ("size 0x0", ["--size", "0x0"], 2, [],
      usage_error("--size 0x0: expected WxH, width and height from 1, like 640x480")),
-    ("frames backwards", ["--frames", "9-5"], 2, [], usage_error("--frames 9-5: the first frame, 9, is after the last, 5")),
+    ("frames backwards", ["--frames", "9-5"], 2, [],
+     usage_error("--frames 9-5: the first frame, 9, is after the last, 5")),
     ("chunk 4/4", ["--chunk", "4/4"], 2, [], usage_error("--chunk 4/4: K counts from 0, so it must lie from 0 to 3")),
-    ("unknown style", ["--style", "glossy"], 2, [], usage_error("--style glossy: expected wireframe, solid or outlines")),
+    ("unknown style", ["--style", "glossy"], 2, [],
+     usage_error("--style glossy: expected wireframe, solid or outlines")),
     ("unknown option", ["--fast"], 2, [], usage_error("unknown option --fast")),
     ("two keyframe files", ["a.txt", "b.txt"], 2, [], usage_error("more than one keyframe file: a.txt and b.txt")),
     ("video and output", ["--video", "v.mp4", "-o", "out"], 2, [],
@@ -161,6 +164,36 @@ class CommandLineTest(unittest.TestCase):
         codec, width, height, _, rate, frames = render_cli.probe_video(ws.path("out.mp4"))
         self.assertEqual((width, height, rate, frames), (640, 480, "24/1", WALK_FRAMES))
 
+    def test_progress_on_a_terminal(self):
+        ws = self.workspace()
+        for args, shown in [([], True), (["-q"], False)]:
+            with self.subTest(args=args):
+                main, terminal = pty.openpty()
+                render = subprocess.Popen([render_cli.program_path()] + args, cwd=ws.dir, stdout=subprocess.DEVNULL,
+                                          stderr=terminal, env=render_cli.environment())
+                os.close(terminal)
+                said = b""
+                while True:
+                    try:
+                        chunk = os.read(main, 4096)
+                    except OSError:  # the other end closed
+                        break
+                    if not chunk:
+                        break
+                    said += chunk
+                os.close(main)
+                self.assertEqual(render.wait(), 0)
+                said = said.decode()
+                if not shown:
+                    self.assertEqual(said, "")
+                    continue
+                # One line, rewritten in place: frame K of N, the rate and the
+                # time left; then the line cleared and the summary.
+                self.assertRegex(said, r"^\rframe 1 of 25(, \d+ fps, %s left)?\x1b\[K" % TIME)
+                self.assertRegex(said, r"\rframe 25 of 25, \d+ fps, 0\.0 s left\x1b\[K\r\x1b\[K"
+                                       r"25 frames, 640x480, %s\r?\n$" % TIME)
+                self.assertEqual(said.count("\n"), 1, "more than the summary's line")
+
     def test_write_failure_stops_the_render(self):
         # Files may grow to 100 kB only: the first frame's write fails (EFBIG).
         ws = self.workspace()
@@ -196,8 +229,8 @@ class CommandLineTest(unittest.TestCase):
         ws = self.workspace()
         done = ws.run(["--video", "walk.mp4"], env={"PATH": ws.dir})
         self.assertEqual(done.returncode, 1)
-        self.assertEqual(done.stderr.decode(),
-                         "quillo-render: --video needs ffmpeg, and there is none on PATH (Debian: apt install ffmpeg)\n")
+        self.assertEqual(done.stderr.decode(), "quillo-render: --video needs ffmpeg, and there is none on PATH "
+                                               "(Debian: apt install ffmpeg)\n")
         self.assertEqual(listing(ws.dir), ["keyframes.txt"])
 
 

@@ -15,7 +15,8 @@ std::vector<unsigned char> readBack(int width, int height) {
     std::vector<unsigned char> rgba;
     for (int r = 0; r < height; r++)
         for (int c = 0; c < width; c++)
-            rgba.insert(rgba.end(), {(unsigned char)(10 * r + c), (unsigned char)(100 + c), (unsigned char)(200 - r), 7});
+            rgba.insert(rgba.end(),
+                        {(unsigned char)(10 * r + c), (unsigned char)(100 + c), (unsigned char)(200 - r), 7});
     return rgba;
 }
 
