@@ -6,10 +6,12 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 # The fuzz build needs clang, the version whose libFuzzer scripts/bootstrap installs.
 FUZZ_CXX   ?= clang++-14
+CLANG_FORMAT ?= clang-format-14
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all bootstrap build build-asan build-fuzz display run test fuzz bench screenshot clean
+.PHONY: all bootstrap build build-asan build-fuzz display run check test fuzz bench bench-smoke format format-check \
+        screenshot clean
 
 MAKEFLAGS += --no-print-directory
 
@@ -39,11 +41,18 @@ display:
 	  exit 1; \
 	fi
 
+# The everyday loop: the normal build and its tests, unit and real-window,
+# without the sanitizer and fuzz builds that make test adds.
+check: build
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
 # Every test of the normal build (the real-window ones start and stop their
-# own Xvfb), then every test again under AddressSanitizer and
+# own Xvfb), then each benchmark once for a short round (their own checks,
+# not their figures), then every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a few seconds of fuzzing the keyframe file.
 test: build build-asan build-fuzz
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@bench/run-all --smoke $(BUILD)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
 	@cd $(FUZZ_BUILD) && ctest --output-on-failure
 
@@ -58,6 +67,28 @@ fuzz: build-fuzz
 
 bench: build
 	@bench/run-all $(BUILD)
+
+# Each benchmark once, for one short round: that they still run and measure
+# what they name. make test includes it.
+bench-smoke: build
+	@bench/run-all --smoke $(BUILD)
+
+# The C++ files the project's .clang-format applies to.
+FORMAT_FILES = $(shell find src tests bench -name '*.h' -o -name '*.cpp' | sort)
+
+# Rewrites the C++ files under src/, tests/ and bench/ in the style of .clang-format.
+format: bootstrap
+	@$(CLANG_FORMAT) -i $(FORMAT_FILES)
+
+# Fails, naming them, when files under src/ are not as make format leaves them.
+format-check: bootstrap
+	@unformatted=$$(for f in $(filter src/%,$(FORMAT_FILES)); do \
+	  $(CLANG_FORMAT) --dry-run --Werror "$$f" 2>/dev/null || echo "$$f"; done); \
+	if [ -n "$$unformatted" ]; then \
+	  echo "not formatted as .clang-format says (make format rewrites them):"; \
+	  printf '  %s\n' $$unformatted; \
+	  exit 1; \
+	fi
 
 # Regenerates the README's screenshots from the running program.
 screenshot: build

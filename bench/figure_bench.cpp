@@ -7,10 +7,14 @@
 // display (bench/run-all starts an Xvfb). Frame files go to a temporary
 // directory that is removed afterwards.
 //
-//   figure_bench [width height]
+//   figure_bench [width height [rounds]]
+//
+// The benchmark checks that it measures what it names: every render says on
+// the status line that all its frames went to file, and the first frame shows
+// the scene, the cube alone or the figure in its style. It stops with
+// "figure_bench: FAILED" otherwise.
 
 #include <GL/freeglut.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,14 +24,19 @@
 #include <vector>
 
 #include "animator.h"
+#include "bench_support.h"
 #include "control_windows.h"
-#include "frame_export.h"
 #include "figure.h"
+#include "frame_export.h"
+#include "frame_files.h"
 
 namespace {
 
+using bench::fail;
+using bench::processSeconds;
+
 // Many short rounds: the load of a shared machine changes less within one.
-const int ROUNDS = 41;
+int rounds = 41;
 const int REDRAWS = 30;                  // per scene and round
 const float ANIMATION_SECONDS = 0.25f;  // 7 exported frames per scene and round
 
@@ -36,12 +45,6 @@ struct Scene {
     int figure, style;
     std::vector<double> redraw, exported, cpu;  // seconds per frame, one per round
 };
-
-double processSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -53,12 +56,6 @@ double medianRatio(const std::vector<double>& a, const std::vector<double>& floo
     std::vector<double> r;
     for (size_t i = 0; i < a.size(); i++) r.push_back(a[i] / floor[i]);
     return median(r);
-}
-
-[[noreturn]] void fail(const char* what) {
-    printf("figure_bench: %s\n", what);
-    fflush(stdout);
-    exit(1);
 }
 
 // The frame file's pixels (P6, 8 bits), to check what was really drawn.
@@ -123,12 +120,12 @@ void measure(Scene& s) {
     clock.reset();
     renderFramesToFileButton(0);
     s.exported.push_back(clock.elapsed() / frameNumber);
+    bench::expectStatus(bench::renderedStatus(frameCount(ANIMATION_SECONDS)));
     checkPicture(s);
 }
 
 void run(int) {
-    char dir[] = "/tmp/quillo-figure-bench-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) fail("cannot make a temporary directory");
+    if (chdir(bench::makeScratchDir().c_str()) != 0) fail("cannot enter the temporary directory");
     // As for a button of the control windows: the view is the current window.
     glutSetWindow(windowID);
 
@@ -140,11 +137,11 @@ void run(int) {
     for (Scene& s : scenes) s.redraw.clear(), s.exported.clear(), s.cpu.clear();
     // Each round starts with another scene, so none always follows the others' file writes.
     const int n = sizeof scenes / sizeof scenes[0];
-    for (int round = 0; round < ROUNDS; round++)
+    for (int round = 0; round < rounds; round++)
         for (int k = 0; k < n; k++) measure(scenes[(round + k) % n]);
 
     const Scene& cube = scenes[0];
-    printf("figure vs cube %dx%d, median of %d rounds\n", Win[0], Win[1], ROUNDS);
+    printf("figure vs cube %dx%d, median of %d rounds\n", Win[0], Win[1], rounds);
     printf("  %-26s %10s %10s %10s %8s %8s\n", "", "redraw ms", "redraw cpu", "export ms", "redraw", "export");
     for (const Scene& s : scenes)
         printf("  %-26s %10.3f %10.3f %10.3f %7.2fx %7.2fx\n", s.name, 1000 * median(s.redraw), 1000 * median(s.cpu),
@@ -152,15 +149,16 @@ void run(int) {
     printf("  (target: an exported frame of the figure within 1.10x of the cube's)\n");
     fflush(stdout);
 
-    const std::string cleanup = std::string("rm -rf '") + dir + "'";
-    if (chdir("/") != 0 || system(cleanup.c_str()) != 0) perror("figure_bench cleanup");
+    bench::removeScratchDir();
     exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::setName(argv[0]);
     char* sizeArgs[] = {argv[0], argc > 2 ? argv[1] : (char*)"640", argc > 2 ? argv[2] : (char*)"480"};
+    if (argc > 3) rounds = std::max(1, atoi(argv[3]));
     readWindowSize(3, sizeArgs);
     initDS();
     initGlut(1, argv);

@@ -3,47 +3,65 @@
 // the wall clock, and processor time per wall-clock second. Needs an X
 // display (bench/run-all starts an Xvfb).
 //
-//   playback_bench [seconds] [width height]
+//   playback_bench [--figure] [seconds] [width height]
+//
+// The benchmark checks that it measured playback: the view was redrawn
+// while playing, the playback clock went on and the pose moved with it. It
+// stops with "playback_bench: FAILED" otherwise.
 
 #include <GL/freeglut.h>
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "animator.h"
+#include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
 
 namespace {
+
+using bench::fail;
+using bench::processSeconds;
 
 double spanSeconds = 10.0;
 long redraws = 0;
 Timer* wall = nullptr;  // runs from the start of playback
 double cpuStart = 0.0;
 double lastWall = 0.0;  // wall seconds since start at the last redraw
-float lastPlayback = 0.0f;
-
-double processSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
+// At the first and the last redraw: the playback clock, and the translate x drawn.
+float firstPlayback = 0.0f, lastPlayback = 0.0f;
+float firstTranslateX = 0.0f, lastTranslateX = 0.0f;
 
 void countingDisplay() {
     display();
     if (!animate_mode) return;
-    redraws++;
     lastWall = wall->elapsed();
     lastPlayback = joint_ui_data->getTime();
+    lastTranslateX = joint_ui_data->getDOF(ROOT_TRANSLATE_X);
+    if (redraws++ == 0) {
+        firstPlayback = lastPlayback;
+        firstTranslateX = lastTranslateX;
+    }
+}
+
+// Fails unless there was playback to measure.
+void checkPlayback() {
+    if (redraws == 0) fail("the view was not redrawn during playback");
+    if (!(lastPlayback > firstPlayback))
+        fail("the playback clock stood at " + std::to_string(firstPlayback) + " s from the first redraw to the last");
+    if (firstTranslateX == lastTranslateX)
+        fail("the pose did not move: translate x stayed " + std::to_string(firstTranslateX));
 }
 
 void finish(int) {
     const double seconds = wall->elapsed();
     const double cpu = processSeconds() - cpuStart;
     animateButton(0);
+    checkPlayback();
     printf("playback %dx%d over %.1f s, %s\n", Win[0], Win[1], seconds, showFigure ? "figure" : "cube");
     printf("  redraws per second     %8.2f  (target >= 59)\n", redraws / seconds);
     printf("  playback clock drift   %8.3f %% (target <= 0.5 %%)\n",
@@ -63,6 +81,7 @@ void start(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::setName(argv[0]);
     const bool figure = argc > 1 && strcmp(argv[1], "--figure") == 0;
     if (figure) argv[1] = argv[0], argc--, argv++;
     if (argc > 1) spanSeconds = atof(argv[1]);

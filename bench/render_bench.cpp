@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
 #include "frame_files.h"
@@ -48,23 +49,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-int rounds = 5;
-std::string workDir;  // the temporary directory, once made
+using bench::fail;
 
-void removeWorkDir() {
-    if (workDir.empty()) return;
-    const std::string cleanup = "rm -rf '" + workDir + "'";
-    if (chdir("/") != 0 || system(cleanup.c_str()) != 0) perror("render_bench cleanup");
-}
+int rounds = 5;
+std::string workDir;  // the scratch directory
 // A window of the benchmark's own: a timer callback may find any window
 // current, and this one is when the button is pressed.
 int notTheView = 0;
-
-[[noreturn]] void fail(const std::string& why) {
-    fprintf(stderr, "render_bench: FAILED: %s\n", why.c_str());
-    removeWorkDir();
-    exit(1);
-}
 
 std::string frameName(int k) {
     char name[32];
@@ -153,10 +144,7 @@ double exportRound(int frames, bool checkPictures) {
     const double ms = 1000.0 * clock.elapsed() / frames;
     glutSetWindow(windowID);
 
-    char expected[64];
-    snprintf(expected, sizeof expected, "Status: %d frame(s) rendered to file", frames);
-    const std::string said = status->get_text();
-    if (said != expected) fail("the render said \"" + said + "\"");
+    bench::expectStatus(bench::renderedStatus(frames));
     for (int k = 0; k < frames; k++) {
         if (access(frameName(k).c_str(), F_OK) != 0) fail(frameName(k) + " was not written");
     }
@@ -273,9 +261,7 @@ void line(const char* what, Figure f, Figure floor, const char* floorName) {
 }
 
 void run(int) {
-    char dir[] = "/tmp/quillo-render-bench-XXXXXX";
-    if (!mkdtemp(dir)) fail("cannot make a temporary directory");
-    workDir = dir;
+    workDir = bench::makeScratchDir();
     glutSetWindow(windowID);
     if (Win[0] != glutGet(GLUT_WINDOW_WIDTH) || Win[1] != glutGet(GLUT_WINDOW_HEIGHT))
         fail("the view is not the size asked for");
@@ -308,13 +294,14 @@ void run(int) {
     for (int p = 0; p < PHASES; p++) line(phaseNames[p], figure(perPhase[p]), w, "one write()");
     fflush(stdout);
 
-    removeWorkDir();
+    bench::removeScratchDir();
     exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::setName(argv[0]);
     const bool figure = argc > 1 && strcmp(argv[1], "--figure") == 0;
     if (figure) argv[1] = argv[0], argc--, argv++;
     char* sizeArgs[] = {argv[0], argc > 2 ? argv[1] : (char*)"640", argc > 2 ? argv[2] : (char*)"480"};

@@ -15,8 +15,10 @@
 #include "frame_files.h"
 #include "glui.h"
 #include "interpolation.h"
+#include "keyframe_editing.h"
 #include "keyframe_file.h"
 #include "scene.h"
+#include "transport.h"
 
 // ---------------------------------------------------------------------------
 // Application state
@@ -86,6 +88,9 @@ void initDS() {
     animationTimer = new Timer;
     frameRateTimer = new Timer;
     joint_ui_data = new Keyframe;
+    // What the program starts with is nothing to lose, and no step to undo.
+    followEditState();
+    markKeyframesSaved();
 }
 
 void initGlut(int argc, char** argv) {
@@ -163,54 +168,24 @@ void motion(int x, int /*y*/) {
     glutPostRedisplay();
 }
 
-// Space starts and stops playback, as the button does.
-// While a render runs, Escape asks it to stop and nothing else is taken.
+// Space starts and stops playback, as the button does; Ctrl+Z undoes, Ctrl+Y
+// and Ctrl+Shift+Z redo. While a render runs, Escape asks it to stop and
+// nothing else is taken.
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (renderingFrames()) {
         if (key == ESCAPE) cancelRender();
         return;
     }
+    if (applicationShortcut(key, glutGetModifiers())) return;
     if (key == ' ') animateButton(0);
 }
 
-// The transport keys: Left and Right step one output frame, Home and End go
-// to the animation's start and end, Page Up and Page Down to the previous and
-// next keyframe. Each stops playback and shows the pose for the new time.
-void special(int key, int /*x*/, int /*y*/) {
-    if (renderingFrames()) return;
-    const float now = joint_ui_data->getTime();
-    const float end = keyframes[maxValidKeyframe].getTime();
-    float t;
-    int keyframe = -1;
-    switch (key) {
-    case GLUT_KEY_LEFT: t = frameTimeBefore(now); break;
-    case GLUT_KEY_RIGHT: t = frameTimeAfter(now); break;
-    case GLUT_KEY_HOME: t = 0.0f; break;
-    case GLUT_KEY_END: t = end; break;
-    case GLUT_KEY_PAGE_UP:
-        keyframe = neighbourKeyframe(keyframes, maxValidKeyframe, now, -1);
-        t = keyframe < 0 ? 0.0f : keyframes[keyframe].getTime();
-        break;
-    case GLUT_KEY_PAGE_DOWN:
-        keyframe = neighbourKeyframe(keyframes, maxValidKeyframe, now, +1);
-        t = keyframe < 0 ? end : keyframes[keyframe].getTime();
-        break;
-    default: return;
-    }
-    if (t > end) t = end;
-    if (t < 0.0f) t = 0.0f;
-    if (animate_mode) animateButton(0);
-    showPoseAt(t);
-    if (keyframe >= 0)
-        showStatus("Status: Time %.3f s (keyframe %d)", joint_ui_data->getTime(), keyframe);
-    else
-        showStatus("Status: Time %.3f s", joint_ui_data->getTime());
-}
+bool applicationShortcut(unsigned char key, int modifiers) { return undoRedoKey(key, modifiers); }
 
 // ---------------------------------------------------------------------------
 // Animation
 
-Vector getInterpolatedJointDOFS(float time) { return interpolateKeyframes(keyframes, maxValidKeyframe, time); }
+Vector getInterpolatedJointDOFS(float time) { return animationPoseAt(keyframes, maxValidKeyframe, time); }
 
 // Puts the pose for animation time t into the joint record, as playback and
 // a render do, and has every control show it.
@@ -220,34 +195,6 @@ void showPoseAt(float t) {
     showJointRecord();
     glutSetWindow(windowID);
     glutPostRedisplay();
-}
-
-// Output frames sit at multiples of DUMP_SEC_PER_FRAME, computed as a render
-// computes them; these give the frame time just after or just before t. A
-// time a hair off a frame's counts as that frame's.
-float frameTimeAfter(float t) {
-    const double frame = std::floor((double)t / DUMP_SEC_PER_FRAME + 1e-3) + 1;
-    return DUMP_SEC_PER_FRAME * (float)frame;
-}
-
-float frameTimeBefore(float t) {
-    const double frame = std::ceil((double)t / DUMP_SEC_PER_FRAME - 1e-3) - 1;
-    return DUMP_SEC_PER_FRAME * (float)frame;
-}
-
-// The slot of keyframes 0 .. maxValid whose time is the nearest before t
-// (dir -1) or after it (dir +1), among times from 0 to the last keyframe's;
-// -1 when there is none.
-int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir) {
-    const float end = table[maxValid].getTime();
-    int best = -1;
-    for (int i = 0; i <= maxValid; i++) {
-        const float k = table[i].getTime();
-        if (!(k >= 0.0f && k <= end)) continue;
-        if (dir < 0 ? !(k < t) : !(k > t)) continue;
-        if (best < 0 || (dir < 0 ? k > table[best].getTime() : k < table[best].getTime())) best = i;
-    }
-    return best;
 }
 
 // Puts the pose for the playback clock's time into the joint record. Reaching
@@ -262,9 +209,10 @@ void animationStep() {
     }
     joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
     joint_ui_data->setTime(t);
-    // The "Time:" spinner follows playback; the joint spinners keep what they
-    // last showed.
+    // The "Time:" spinner and the timeline's playhead follow playback; the
+    // joint spinners keep what they last showed.
     glui_keyframe->sync_live();
+    showTimeline();
 }
 
 // Idle callback while playback runs: asks for a redraw of the view more than
@@ -296,6 +244,8 @@ void animateButton(int) {
         // The joint spinners show the pose playback left, which is what
         // Update Keyframe would store.
         glui_joints->sync_live();
+        // The whole run, from Start to Stop, is one step.
+        recordStep("playback");
         showStatus("Status: Animation stopped");
     }
 }
@@ -309,6 +259,7 @@ void loadKeyframeButton(int) {
     // Brings values outside a spinner's limits (possible from a keyframe
     // file) back within them, in the joint record too.
     showJointRecord();
+    recordStep("Load Keyframe " + std::to_string(id));
     // The next Update Keyframe stores into the slot of the ID now shown,
     // which a keyframe file can make another one than this.
     const int shownID = joint_ui_data->getID();
@@ -329,11 +280,19 @@ void updateKeyframeButton(int) {
     if (bad >= 0)
         return showStatus("Status: Keyframe %d not updated: %s is not a finite number", id, keyframeValueName(bad));
     const int previousLast = maxValidKeyframe;
+    const float previousTime = keyframes[id].getTime();
     keyframes[id] = *joint_ui_data;
     if (id > maxValidKeyframe) maxValidKeyframe = id;
+    recordStep("Update Keyframe " + std::to_string(id));
     showAnimationSummary();
 
     std::string warnings;
+    const float t = keyframes[id].getTime();
+    if (id <= previousLast && t != previousTime) {
+        char moved[96];
+        snprintf(moved, sizeof moved, "; its time moved from %.3f s to %.3f s", previousTime, t);
+        warnings += moved;
+    }
     if (id > previousLast + 1) {
         char gap[96];
         if (id == previousLast + 2)
@@ -342,7 +301,6 @@ void updateKeyframeButton(int) {
             snprintf(gap, sizeof gap, "; keyframes %d-%d in between hold no pose of yours", previousLast + 1, id - 1);
         warnings += gap;
     }
-    const float t = keyframes[id].getTime();
     char order[96];
     if (id > 0 && t < keyframes[id - 1].getTime()) {
         snprintf(order, sizeof order, "; its time is before keyframe %d's, so playback jumps", id - 1);
@@ -358,8 +316,13 @@ void updateKeyframeButton(int) {
 void saveKeyframesToFileButton(int) {
     const SaveResult result = saveKeyframes(filenameKF, keyframes, maxValidKeyframe);
     switch (result.kind) {
-    case SaveResult::Saved: return showStatus("Status: Keyframes saved successfully");
+    case SaveResult::Saved:
+        markKeyframesSaved();
+        showAnimationSummary();
+        return showStatus("Status: Keyframes saved successfully");
     case SaveResult::SavedInPlace:
+        markKeyframesSaved();
+        showAnimationSummary();
         return showStatus("Status: Keyframes saved successfully (in place, not atomic: the directory is not writable)");
     case SaveResult::NotFinite:
         return showStatus("Status: Keyframes not saved: %s of keyframe %d is not a finite number",
@@ -374,10 +337,20 @@ void saveKeyframesToFileButton(int) {
 }
 
 // Playback, if running, goes on with the loaded table from its next frame.
+// The controls then show keyframe 0, as Load Keyframe would, so that the
+// next Update Keyframe stores a pose of the file's.
 void loadKeyframesFromFileButton(int) {
+    if (!mayDiscardKeyframes("Load Keyframes From File",
+                             "Status: Unsaved keyframes: press Load Keyframes From File again to replace them"))
+        return;
     const LoadResult result = loadKeyframes(filenameKF, keyframes, &maxValidKeyframe);
     switch (result.kind) {
     case LoadResult::Loaded:
+        *joint_ui_data = keyframes[0];
+        joint_ui_data->setID(0);
+        showJointRecord();
+        recordStep("Load Keyframes From File");
+        markKeyframesSaved();
         showAnimationSummary();
         return showStatus("Status: Keyframes loaded successfully");
     case LoadResult::OpenFailed:
@@ -391,4 +364,7 @@ void loadKeyframesFromFileButton(int) {
     }
 }
 
-void quitButton(int) { exit(0); }
+void quitButton(int) {
+    if (!mayDiscardKeyframes("Quit", "Status: Unsaved keyframes: press Quit again to quit without saving")) return;
+    exit(0);
+}

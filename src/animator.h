@@ -39,17 +39,18 @@ void reshape(int width, int height);
 void mouse(int button, int state, int x, int y);
 void motion(int x, int y);
 void keyboard(unsigned char key, int x, int y);
-void special(int key, int x, int y);
+// special, the view's transport keys: transport.h.
 
 // Animation.
 Vector getInterpolatedJointDOFS(float time);
 void showPoseAt(float t);
-float frameTimeAfter(float t);
-float frameTimeBefore(float t);
-int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir);
 void animationStep();
 void animate();
 void animateButton(int);
+
+// Ctrl+letter shortcuts of the view and every control window (undo, redo);
+// whether the key was one.
+bool applicationShortcut(unsigned char key, int modifiers);
 
 // Keyframe editing and storage.
 void loadKeyframeButton(int);

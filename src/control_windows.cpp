@@ -9,6 +9,8 @@
 #include "frame_export.h"
 #include "glui.h"
 #include "joint_limits.h"
+#include "keyframe_editing.h"
+#include "transport.h"
 
 GLUI* glui_joints = nullptr;
 GLUI* glui_keyframe = nullptr;
@@ -18,6 +20,7 @@ GLUI_StaticText* animationSummaryText = nullptr;
 namespace {
 
 char msg[256] = "";
+GLUI_Timeline* timeline = nullptr;
 
 const float SPINNER_SPEED = 0.1f;
 
@@ -72,6 +75,16 @@ const JointPanel JOINT_PANELS[] = {
      false},
 };
 
+// A joint spinner's change is an editing step; Time and Keyframe ID typed
+// alone are none, but what a step undoes to includes them.
+void jointSpinnerChanged(int dof) { jointEdited(dof); }
+void timeOrIDChanged(int) {
+    followEditState();
+    showTimeline();
+}
+
+void timelineChanged(int) { timelinePicked(timeline); }
+
 // Text that a spinner could not read leaves its value as it was.
 void reportInvalidText(GLUI_Spinner* spinner, const char* text) {
     std::string name = spinner->get_label();
@@ -91,7 +104,7 @@ void initGlui() {
         GLUI_Panel* panel = glui_joints->add_panel(jointPanel.title, GLUI_PANEL_EMBOSSED);
         for (const JointSpinner& j : jointPanel.spinners) {
             GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
-                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), -1, GLUI_CB());
+                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), j.dof, jointSpinnerChanged);
             const JointLimit& limit = JOINT_LIMITS[j.dof];
             spinner->set_float_limits(limit.low, limit.high, limit.wraps ? GLUI_LIMIT_WRAP : GLUI_LIMIT_CLAMP);
             spinner->set_speed(SPINNER_SPEED);
@@ -104,12 +117,12 @@ void initGlui() {
 
     GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
     GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(
-        panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, GLUI_CB());
+        panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, timeOrIDChanged);
     timeSpinner->set_float_limits(TIME_MIN, TIME_MAX, GLUI_LIMIT_CLAMP);
     timeSpinner->set_speed(SPINNER_SPEED);
     glui_keyframe->add_column_to_panel(panel, 0);
     GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(
-        panel, "Keyframe ID:", GLUI_SPINNER_INT, joint_ui_data->getIDPtr(), -1, GLUI_CB());
+        panel, "Keyframe ID:", GLUI_SPINNER_INT, joint_ui_data->getIDPtr(), -1, timeOrIDChanged);
     idSpinner->set_int_limits(0, MAX_KEYFRAMES - 1, GLUI_LIMIT_CLAMP);
     idSpinner->set_speed(SPINNER_SPEED);
 
@@ -119,12 +132,17 @@ void initGlui() {
     glui_keyframe->add_button_to_panel(panel, "Load Keyframe", 0, loadKeyframeButton);
     glui_keyframe->add_button_to_panel(panel, "Load Keyframes From File", 0, loadKeyframesFromFileButton);
     glui_keyframe->add_button_to_panel(panel, "Start / Stop Animation", 0, animateButton);
+    glui_keyframe->add_button_to_panel(panel, "Insert Keyframe", 0, insertKeyframeButton);
     glui_keyframe->add_column_to_panel(panel, 0);
     glui_keyframe->add_button_to_panel(panel, "Update Keyframe", 0, updateKeyframeButton);
     glui_keyframe->add_button_to_panel(panel, "Save Keyframes To File", 0, saveKeyframesToFileButton);
     glui_keyframe->add_button_to_panel(panel, "Render Frames To File", 0, renderFramesToFileButton);
+    glui_keyframe->add_button_to_panel(panel, "Delete Keyframe", 0, deleteKeyframeButton);
 
-    glui_keyframe->add_separator();
+    // The keyframes on the animation's time axis, and where "Time:" is. It
+    // parts the buttons from the status line as a separator would, which
+    // keeps the window within a 1024x768 screen below a 640x480 view.
+    timeline = glui_keyframe->add_timeline("Timeline", -1, timelineChanged);
 
     panel = glui_keyframe->add_panel("", GLUI_PANEL_EMBOSSED);
     status = glui_keyframe->add_statictext_to_panel(panel, "Status: Ready");
@@ -133,7 +151,7 @@ void initGlui() {
     glui_keyframe->add_button_to_panel(panel, "Quit", 0, quitButton);
     glui_keyframe->add_column_to_panel(panel, 0);
     // Made with about the longest summary, which sets the column's width.
-    animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s");
+    animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s, unsaved");
     showAnimationSummary();
 
     // "Render Control": whether the view shows the figure or the cube, and
@@ -152,6 +170,9 @@ void initGlui() {
     glui_keyframe->set_main_gfx_window(windowID);
     glui_render->set_main_gfx_window(windowID);
 
+    // Undo and redo work over every window, as over the view.
+    GLUI_Master.set_shortcut_func(applicationShortcut);
+
     // Text typed into a spinner that is no number is reported, not read.
     glui_joints->set_invalid_text_func(reportInvalidText);
     glui_keyframe->set_invalid_text_func(reportInvalidText);
@@ -160,6 +181,18 @@ void initGlui() {
 void showJointRecord() {
     glui_joints->sync_live();
     glui_keyframe->sync_live();
+    showTimeline();
+}
+
+void showTimeline() {
+    if (!timeline) return;
+    float times[MAX_KEYFRAMES];
+    for (int i = 0; i <= maxValidKeyframe; i++) times[i] = keyframes[i].getTime();
+    timeline->set_ticks(times, maxValidKeyframe + 1);
+    timeline->set_end(keyframes[maxValidKeyframe].getTime());
+    const int id = joint_ui_data->getID();
+    timeline->set_selected(id <= maxValidKeyframe ? id : -1);
+    timeline->set_playhead(joint_ui_data->getTime());
 }
 
 // The message is formatted into msg and shown on the status line.
@@ -169,6 +202,8 @@ void showStatus(const char* format, ...) {
     vsnprintf(msg, sizeof msg, format, args);
     va_end(args);
     status->set_text(msg);
+    // Whatever reports here came between two presses of a warned button.
+    forgetDiscardWarning();
 }
 
 std::string animationSummary(int maxValid, float lastTime) {
@@ -181,6 +216,8 @@ std::string animationSummary(int maxValid, float lastTime) {
 }
 
 void showAnimationSummary() {
-    const std::string text = animationSummary(maxValidKeyframe, keyframes[maxValidKeyframe].getTime());
+    std::string text = animationSummary(maxValidKeyframe, keyframes[maxValidKeyframe].getTime());
+    if (keyframesUnsaved()) text += ", unsaved";
+    showTimeline();
     animationSummaryText->set_text(text.c_str());
 }

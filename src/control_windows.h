@@ -25,6 +25,10 @@ void showJointRecord();
 // Formats a message onto the status line, as every operation reports.
 __attribute__((format(printf, 1, 2))) void showStatus(const char* format, ...);
 
+// Has the timeline show the table's keyframes, the selected one and the
+// joint record's time; repaints only what changed.
+void showTimeline();
+
 // "Keyframes 0-4, 3.00 s": the animation's keyframes and its length.
 std::string animationSummary(int maxValid, float lastTime);
 // Puts the current table's summary beside Quit.

@@ -15,6 +15,7 @@
 #include "frame_readback.h"
 #include "frame_writer.h"
 #include "glui.h"
+#include "keyframe_editing.h"
 #include "swap_schedule.h"
 #include "termination.h"
 
@@ -116,7 +117,9 @@ void renderFramesToFileButton(int) {
     // Asked to end: every frame written is whole, and nothing is left half.
     if (terminationRequested()) exit(128 + terminationRequested());
 
-    // The joint record holds the last frame's pose; the spinners show it.
+    // The joint record holds the last frame's pose; the spinners show it. A
+    // render is no editing step: the next one starts from this pose.
     showJointRecord();
+    followEditState();
     reportRender(N, writer);
 }

@@ -1,5 +1,7 @@
 #include "interpolation.h"
 
+#include "joint_limits.h"
+
 namespace {
 
 // One DOF of a cubic Hermite segment in power form, every operation rounded
@@ -45,4 +47,8 @@ Vector interpolateKeyframes(const Keyframe* table, int maxValid, float time) {
         pose[d] = hermite(p0, p1, m0, m1, u);
     }
     return pose;
+}
+
+Vector animationPoseAt(const Keyframe* table, int maxValid, float time) {
+    return poseWithinJointLimits(interpolateKeyframes(table, maxValid, time));
 }

@@ -11,4 +11,10 @@
 // maxValid must lie in 0 .. MAX_KEYFRAMES - 1; the table is only read.
 Vector interpolateKeyframes(const Keyframe* table, int maxValid, float time);
 
+// The pose the animation shows at `time`: the interpolated pose brought within
+// the joint limits, where a cubic segment overshoots them. Playback, stepping
+// through time and every render apply this one, so what is seen is what is
+// rendered, and the spinners shown it never change it.
+Vector animationPoseAt(const Keyframe* table, int maxValid, float time);
+
 #endif

@@ -32,14 +32,10 @@ struct SaveResult {
 };
 
 // Writes table[0] .. table[maxValid] to `path`, or nothing when a value is not
-// finite (the file could not be loaded back). The bytes go to a new file
-// beside `path` (unnamed until complete where the system allows), flushed to
-// the disk and then put in place of the old one, so a failed or interrupted
-// save leaves the previous file whole. At a symbolic link, the file it leads
-// to is replaced and the link kept. A replaced file keeps its permission bits,
-// and its owner and group where the system permits. Only where the directory
-// refuses a new file is a writable file written over in place; a failure then
-// puts the old bytes back.
+// finite (the file could not be loaded back). The file is replaced as
+// replace_file.h describes, flushed to the disk, following a symbolic link to
+// the file it leads to, written over in place only where the directory
+// refuses a new file, and clearing temporaries a kill left for it.
 SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid);
 
 // The bytes saveKeyframes writes for table[0] .. table[maxValid] when every

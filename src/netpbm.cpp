@@ -47,11 +47,8 @@ size_t outputBytesPerPixel(Form form) {
     return 0;
 }
 
-// Every image appears whole or not at all: it is written beside its name and
-// put in place once complete, so a reader (or a kill during a render) never
-// meets a short file, and an earlier file of that name stays intact until
-// then. A symbolic link at the name is replaced, never written through. The
-// defaults, with no flush to the disk per image: a render writes hundreds.
+// The file replacement's defaults (see replace_file.h), with no flush to the
+// disk per image: a render writes hundreds.
 const ReplaceOptions IMAGE_FILE{};
 
 // Collects bytes and hands them to the file a block at a time; the file

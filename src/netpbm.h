@@ -8,9 +8,9 @@
 // byte per pixel, colour buffers four (red, green, blue, alpha; alpha is
 // dropped). `raw` selects P5/P6, otherwise the plain forms P2/P3.
 //
-// Each returns true when the whole file was written and put in place. The
-// file appears complete or not at all, replacing whatever file or symbolic
-// link had its name (a link is never written through). A file that cannot be
+// Each returns true when the whole file was written and put in place, as
+// replace_file.h describes: whatever file or symbolic link had its name is
+// replaced (a link is never written through). A file that cannot be
 // made gives "WARNING: Can't open output file %s" on standard output; one that
 // fails later gives "WARNING: Can't write output file %s" and leaves an
 // earlier file of that name as it was. After a failure errno holds the

@@ -1,8 +1,9 @@
 #ifndef QUILLO_VECTOR_H
 #define QUILLO_VECTOR_H
 
-// A fixed-dimension vector of single-precision floats, used for poses and for
-// every intermediate value of the keyframe interpolation.
+// A fixed-dimension vector of single-precision floats, used for poses: a
+// keyframe's DOFs, and the pose the keyframe interpolation returns (which it
+// works out DOF by DOF in plain floats, with no Vector in between).
 //
 // Arithmetic is element-wise and always yields a vector of the left operand's
 // dimension: a longer right operand is cut, a shorter one counts as padded with

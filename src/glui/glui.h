@@ -2,8 +2,9 @@
 #define QUILLO_GLUI_H
 
 // A small GLUI-compatible control layer: top-level GLUT windows holding
-// panels, columns, spinners, buttons, static text and radio groups whose
-// values are bound to the application's variables ("live variables").
+// panels, columns, spinners, buttons, checkboxes, static text, radio groups
+// and timelines, most of them with values bound to the application's
+// variables ("live variables").
 // Drawing, text editing and hit testing are done by Dear ImGui.
 //
 // This header is what a program using the layer calls. A window made before
@@ -21,7 +22,7 @@
 #include "glui_paint_hook.h"
 #include "glui_types.h"
 
-struct GLUI_Frame;
+struct GLUI_DrawContext;
 struct GLUI_WindowState;
 
 // One control window.
@@ -47,6 +48,8 @@ public:
     GLUI_Checkbox* add_checkbox_to_panel(GLUI_Panel* panel, const char* name, int* live_var = nullptr, int id = -1,
                                          GLUI_CB cb = GLUI_CB());
     GLUI_StaticText* add_statictext_to_panel(GLUI_Panel* panel, const char* name);
+    GLUI_Timeline* add_timeline(const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
+    GLUI_Timeline* add_timeline_to_panel(GLUI_Panel* panel, const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
     GLUI_RadioGroup* add_radiogroup_to_panel(GLUI_Panel* panel, int* live_var = nullptr, int id = -1,
                                              GLUI_CB cb = GLUI_CB());
     GLUI_RadioButton* add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name);
@@ -70,6 +73,10 @@ public:
     // Lays the controls out and gives the window size that fits them, in
     // pixels; works with or without a window.
     void measure(int& width, int& height);
+    // How many times what the window shows has changed (with a window, each
+    // change asks for a repaint); counted with or without a window, so tests
+    // can see that setting a control to what it shows already changes nothing.
+    unsigned long get_content_changes() const { return content_changes; }
 
 private:
     // The controls reach the window's internals through GLUI_Control's
@@ -101,13 +108,19 @@ private:
     void request_focus(GLUI_Control* control) { focus_request = control; }
     bool take_focus_request(const GLUI_Control* control);
 
-    // The frame loop (glui_frame.cpp): the platform calls paint whenever the
+    // The paint loop (glui_paint.cpp): the platform calls paint whenever the
     // window is to be repainted.
     void open_window(int x, int y);
     void paint(bool with_input) override;
     void build_frame();
-    void take_unclaimed_tab(const GLUI_Frame& frame);
+    void take_unclaimed_tab(const GLUI_DrawContext& frame);
     void run_after_frame();
+    // Input that arrives while a control's callback runs is dropped; true
+    // when it held a press of Escape.
+    bool discard_input();
+    // Ends text editing in this window, committing what was typed, as a
+    // click elsewhere in it would.
+    void end_editing();
     void post_redisplay_unless_painting();
     // While a control's callback runs for long, the windows whose content it
     // changes repaint now and then so the user sees the progress.
@@ -120,6 +133,7 @@ private:
     int main_gfx_window = 0;
     GLUI_Control* focus_request = nullptr;
     GLUI_Control* last_focused = nullptr;  // where Tab goes on from when no control holds the focus
+    unsigned long content_changes = 0;
 
     // Only with a window:
     std::unique_ptr<GLUI_WindowState> state;
@@ -158,8 +172,25 @@ public:
     // True once for each time Escape was pressed in a control window while
     // a callback ran.
     bool take_escape_request();
+    // Ctrl+letter keys pressed in a control window while no text is being
+    // edited go to f first, with the key as GLUT's keyboard callback gives it
+    // (Ctrl+Z is 26) and glutGetModifiers(); it runs as a control's callback
+    // does and returns whether it took the key. For shortcuts that work the
+    // same over every window of a program.
+    void set_shortcut_func(bool (*f)(unsigned char key, int modifiers));
 
 private:
+    // What the master has the platform call when a mouse button goes down in
+    // a control window.
+    static void on_press(GLUI_WindowState& pressed);
+    static bool on_key(GLUI_WindowState& window, unsigned char key, int modifiers);
+    static void run_shortcut(int);
+
+    bool (*shortcut_func)(unsigned char key, int modifiers) = nullptr;
+    unsigned char shortcut_key = 0;  // the key run_shortcut hands on
+    int shortcut_modifiers = 0;
+    bool shortcut_taken = false;
+
     std::vector<std::unique_ptr<GLUI>> windows;
     void (*idle_func)() = nullptr;
 };

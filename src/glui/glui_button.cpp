@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "glui_controls.h"
-#include "glui_frame.h"
+#include "glui_draw_context.h"
 
 GLUI_Button::GLUI_Button(GLUI* glui, const char* name, int id, GLUI_CB cb)
     : GLUI_Control(glui, GLUI_Kind::Button, name, id, cb) {}
@@ -19,7 +19,7 @@ float GLUI_Button::arrange(const GLUI_Metrics& m, float x, float y, float w) {
     return rect.h;
 }
 
-void GLUI_Button::draw(GLUI_Frame& frame) {
+void GLUI_Button::draw(GLUI_DrawContext& frame) {
     ImGui::PushID(this);
     ImGui::SetCursorScreenPos(ImVec2(rect.x, rect.y));
     bool pressed = ImGui::Button(label.c_str(), ImVec2(rect.w, rect.h));

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "glui_controls.h"
-#include "glui_frame.h"
+#include "glui_draw_context.h"
 
 GLUI_Checkbox::GLUI_Checkbox(GLUI* glui, const char* name, int* live_var, int id, GLUI_CB cb)
     : GLUI_Control(glui, GLUI_Kind::Checkbox, name, id, cb), live_var(live_var) {
@@ -37,7 +37,7 @@ float GLUI_Checkbox::arrange(const GLUI_Metrics& m, float x, float y, float w) {
     return arrange_marked(m, x, y, w, hit);
 }
 
-void GLUI_Checkbox::draw(GLUI_Frame& frame) {
+void GLUI_Checkbox::draw(GLUI_DrawContext& frame) {
     const GLUI_Metrics& m = frame.m;
     ImGui::PushID(this);
     ImGui::SetCursorScreenPos(ImVec2(hit.x, hit.y));

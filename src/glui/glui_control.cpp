@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "glui.h"
-#include "glui_frame.h"
+#include "glui_draw_context.h"
 #include "glui_theme.h"
 
 GLUI_Control::GLUI_Control(GLUI* glui, GLUI_Kind kind, const char* label, int id, GLUI_CB cb)
@@ -23,6 +24,7 @@ const char* GLUI_Control::get_kind_name() const {
     case GLUI_Kind::RadioGroup: return "radiogroup";
     case GLUI_Kind::RadioButton: return "radiobutton";
     case GLUI_Kind::Separator: return "separator";
+    case GLUI_Kind::Timeline: return "timeline";
     }
     return "";
 }
@@ -37,6 +39,8 @@ void GLUI_Control::run_callback() { glui->run_callback(callback, id); }
 void GLUI_Control::run_callback_after_frame() {
     glui->after_frame([this] { run_callback(); });
 }
+
+void GLUI_Control::after_frame(std::function<void()> f) { glui->after_frame(std::move(f)); }
 
 void GLUI_Control::content_changed() { glui->content_changed(); }
 
@@ -74,7 +78,7 @@ bool GLUI_Control::take_focus_request() { return glui->take_focus_request(this);
 
 void GLUI_Control::pass_focus(int dir) { glui->request_focus(glui->next_focusable(this, dir)); }
 
-bool GLUI_Control::keyboard_press(GLUI_Frame& frame, const GLUI_Rect& box, bool enter_presses) {
+bool GLUI_Control::keyboard_press(GLUI_DrawContext& frame, const GLUI_Rect& box, bool enter_presses) {
     // Focus handed over in this frame waits for the next key: the Tab that
     // brought it here must not press the control or move on again.
     const bool just_focused = take_focus_request();

@@ -4,6 +4,7 @@
 // The controls a control window holds. Each kind lays itself out, draws
 // itself with ImGui and reports itself to the control map.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,10 @@
 
 class GLUI;
 struct GLUI_Metrics;
-struct GLUI_Frame;
+struct GLUI_DrawContext;
 struct ImGuiInputTextCallbackData;
 
-enum class GLUI_Kind { Panel, Spinner, Button, Checkbox, StaticText, RadioGroup, RadioButton, Separator };
+enum class GLUI_Kind { Panel, Spinner, Button, Checkbox, StaticText, RadioGroup, RadioButton, Separator, Timeline };
 
 // A rectangle in window pixels, origin at the window's top-left corner.
 struct GLUI_Rect {
@@ -47,7 +48,7 @@ public:
     // measures every control with natural_width first and then arranges it
     // with what that found.
     virtual float arrange(const GLUI_Metrics& m, float x, float y, float w);
-    virtual void draw(GLUI_Frame& frame) = 0;
+    virtual void draw(GLUI_DrawContext& frame) = 0;
     // Reads the bound variable; true when what the control shows changed.
     virtual bool sync_live() { return false; }
     // The control map's "shown text" field.
@@ -63,6 +64,8 @@ protected:
     void run_callback();
     // The same once the frame being built is finished (at once outside one).
     void run_callback_after_frame();
+    // Runs f once the frame being built is finished (at once outside one).
+    void after_frame(std::function<void()> f);
     // Marks what the window shows as changed (redraw, control map).
     void content_changed();
     void layout_changed();
@@ -73,14 +76,14 @@ protected:
     void user_changed(bool deferred);
     // Keyboard focus: true once, in the frame after focus was passed to this
     // control; pass_focus hands it to the next (dir 1) or previous (-1)
-    // spinner or button of the window.
+    // spinner, button or checkbox of the window.
     bool take_focus_request();
     void pass_focus(int dir);
     // For controls that take the keyboard focus as a button does, right
     // after the control's ImGui item: takes focus passed here, hands it on
     // with Tab, draws the focus rectangle around `box` while focused, and
     // returns true when Space (or Enter, with enter_presses) pressed it.
-    bool keyboard_press(GLUI_Frame& frame, const GLUI_Rect& box, bool enter_presses);
+    bool keyboard_press(GLUI_DrawContext& frame, const GLUI_Rect& box, bool enter_presses);
     // Tells the window's owner that `text` typed into this control was not
     // a value (after the frame).
     void report_invalid_text(const char* text);
@@ -112,7 +115,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     // The window's main panel keeps its content off the window's edge.
     void set_padding(float p) { padding_override = p; }
 
@@ -154,7 +157,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     bool sync_live() override;
     std::string shown_text() const override { return format(value); }
     GLUI_Rect hit_rect() const override { return field; }
@@ -178,11 +181,11 @@ private:
     void user_set(double v, bool deferred);
     void read_live(double& v) const;
     void write_live(double v);
-    void draw_field(GLUI_Frame& frame);
-    void draw_arrows(GLUI_Frame& frame);
+    void draw_field(GLUI_DrawContext& frame);
+    void draw_arrows(GLUI_DrawContext& frame);
     // A press steps once, holding repeats ever faster, dragging scrubs.
-    void handle_arrows(const GLUI_Frame& frame, bool activated, bool active);
-    void paint_arrows(GLUI_Frame& frame, bool active, bool hovered) const;
+    void handle_arrows(const GLUI_DrawContext& frame, bool activated, bool active);
+    void paint_arrows(GLUI_DrawContext& frame, bool active, bool hovered) const;
     void commit_text();
     static int on_text_event(ImGuiInputTextCallbackData* data);
 
@@ -217,7 +220,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
 };
 
 // A box that is ticked or not, with its label at the right. The bound int
@@ -233,7 +236,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     bool sync_live() override;
     std::string shown_text() const override { return value ? "1" : "0"; }
     GLUI_Rect hit_rect() const override { return hit; }
@@ -256,7 +259,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     std::string shown_text() const override { return text; }
 
 private:
@@ -281,7 +284,7 @@ public:
     int index_of(const GLUI_RadioButton* button) const;
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     bool sync_live() override;
     GLUI_Rect hit_rect() const override;
 
@@ -302,13 +305,91 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
     std::string shown_text() const override { return is_chosen() ? "1" : "0"; }
     GLUI_Rect hit_rect() const override { return hit; }
 
 private:
     GLUI_RadioGroup* group;
     GLUI_Rect hit;
+};
+
+// A track across its column: time 0 at the left edge, the end time at the
+// right edge, a tick at each of the times the program sets (its keyframes),
+// the selected tick highlighted, and a playhead. A click or a drag on the
+// track, or the mouse wheel over it, runs the callback, which reads what was
+// picked with get_pick and the get_picked_* calls. The label names the
+// control (control map, find_control); the track shows no text. It takes no
+// keyboard focus.
+class GLUI_Timeline : public GLUI_Control {
+public:
+    GLUI_Timeline(GLUI* glui, const char* label, int id, GLUI_CB cb);
+
+    // What the track shows. Each call repaints the window only when it
+    // changes something; times outside 0 .. end are not drawn.
+    void set_ticks(const float* times, int count);
+    void set_selected(int tick);  // an index into the ticks; -1 (or any other) for none
+    void set_playhead(float time);
+    // Below 0 (or NaN) counts as 0: then the whole track is time 0.
+    void set_end(float time);
+    const std::vector<float>& get_ticks() const { return ticks; }
+    int get_selected() const { return selected; }
+    float get_playhead() const { return playhead; }
+    float get_end() const { return end; }
+
+    // What the callback running now was run for:
+    // - GLUI_TIMELINE_PICK_TIME: a click between ticks, or the pointer moved
+    //   in a drag that started on the track; get_picked_time is the time
+    //   under the pointer, within 0 .. end.
+    // - GLUI_TIMELINE_PICK_TICK: a click within TICK_REACH pixels of a tick
+    //   (the nearest); get_picked_tick is its index, get_picked_time its time.
+    // - GLUI_TIMELINE_PICK_WHEEL: get_wheel_steps is +1 per notch turned up
+    //   (forward in time), -1 per notch down; get_picked_time the playhead.
+    int get_pick() const { return pick.kind; }
+    float get_picked_time() const { return pick.time; }
+    int get_picked_tick() const { return pick.tick; }
+    int get_wheel_steps() const { return pick.wheel_steps; }
+    static const int TICK_REACH = 4;
+
+    // Behave like the user's: a click at window x (clamped to the track),
+    // the wheel turned by `steps` notches (up > 0). The callback runs at once.
+    void user_click(float x);
+    void user_wheel(int steps);
+
+    // Layer internals.
+    float natural_width(const GLUI_Metrics& m) override;
+    float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
+    void draw(GLUI_DrawContext& frame) override;
+    std::string shown_text() const override;
+    GLUI_Rect hit_rect() const override { return track; }
+
+private:
+    struct Pick {
+        int kind = GLUI_TIMELINE_PICK_NONE;
+        float time = 0;
+        int tick = -1;
+        int wheel_steps = 0;
+    };
+    // Window x of the pixel column that shows `time`; false when the time
+    // lies outside 0 .. end.
+    bool column_of(float time, float& x) const;
+    float time_at(float x) const;
+    Pick click_at(float x) const;
+    // Runs the callback with `p` as the pick, at once or after the frame.
+    void report(const Pick& p, bool deferred);
+    void handle_input(bool activated, bool active);
+    void paint(GLUI_DrawContext& frame) const;
+
+    std::vector<float> ticks;
+    int selected = -1;
+    float playhead = 0;
+    float end = 0;
+    GLUI_Rect track;  // whole pixels, so the control map gives it exactly
+    Pick pick;        // what the running callback was run for
+
+    // A drag: reported once the pointer has moved a few pixels from the press.
+    float press_x = 0, last_x = 0;
+    bool dragging = false;
 };
 
 class GLUI_Separator : public GLUI_Control {
@@ -318,7 +399,7 @@ public:
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
-    void draw(GLUI_Frame& frame) override;
+    void draw(GLUI_DrawContext& frame) override;
 };
 
 #endif

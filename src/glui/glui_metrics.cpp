@@ -18,7 +18,7 @@ GLUI_Metrics glui_metrics() {
     m.font = glui_font_atlas()->Fonts[0];
     m.font_size = m.font->FontSize;
     m.line_h = m.font_size;
-    m.frame_h = m.font_size + 2 * 3;  // FramePadding.y
+    m.frame_h = m.font_size + 2 * m.pad_y;
     m.button_h = m.frame_h + 2;
     m.arrows_w = static_cast<float>(static_cast<int>(m.frame_h * 0.7f + 0.5f));
     return m;

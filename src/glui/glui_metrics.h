@@ -1,7 +1,10 @@
 #ifndef QUILLO_GLUI_METRICS_H
 #define QUILLO_GLUI_METRICS_H
 
-// Sizes the layout works with, all in pixels, derived from the font.
+// Sizes the layout works with, all in pixels, derived from the font. The
+// theme gives ImGui the same paddings and spacings, so that what ImGui draws
+// itself (a text field's text, a button's label) sits where the layout
+// expects it.
 
 struct ImFont;
 
@@ -11,7 +14,8 @@ struct GLUI_Metrics {
     float line_h = 13;        // one line of text
     float frame_h = 19;       // a text field, a radio button's row
     float button_h = 21;
-    float pad_x = 5;          // text inside a frame, from its left edge
+    float pad_x = 5;          // text inside a frame, from its left edge (the style's FramePadding.x)
+    float pad_y = 3;          // ... and from its top edge (FramePadding.y)
     float spacing_y = 4;      // between controls stacked in a column
     float column_gap = 10;    // between columns
     float panel_pad = 6;      // inside an embossed panel's frame

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "glui_controls.h"
-#include "glui_frame.h"
+#include "glui_draw_context.h"
 #include "glui_theme.h"
 
 GLUI_Panel::GLUI_Panel(GLUI* glui, const char* title, int type)
@@ -80,7 +80,7 @@ float GLUI_Panel::arrange(const GLUI_Metrics& m, float x, float y, float w) {
     return rect.h;
 }
 
-void GLUI_Panel::draw(GLUI_Frame& frame) {
+void GLUI_Panel::draw(GLUI_DrawContext& frame) {
     const GLUI_Metrics& m = frame.m;
     ImDrawList* dl = frame.draw;
     if (type == GLUI_PANEL_EMBOSSED) {

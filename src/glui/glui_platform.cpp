@@ -28,6 +28,9 @@ GLUI_WindowState* state_of(int window_id) {
 // While a control is held its window draws at this rate (milliseconds).
 const int TICK_MS = 20;
 
+void (*press_func)(GLUI_WindowState& pressed) = nullptr;
+bool (*key_func)(GLUI_WindowState& window, unsigned char key, int modifiers) = nullptr;
+
 const int ESCAPE_KEY = 27;
 
 // Keys that are not characters sit above the 256 character codes.
@@ -173,21 +176,6 @@ void on_position(int, int) {
     });
 }
 
-// Ends text editing in every window but `except` (null: in all of them),
-// committing what was typed, as a click elsewhere in the same window would.
-void end_editing(const GLUI_WindowState* except) {
-    for (auto& entry : windows_by_id()) {
-        GLUI_WindowState& other = *entry.second;
-        if (&other == except || other.context == nullptr) continue;
-        if (other.context->ActiveId == 0) continue;
-        GLUI_InputEvent e;
-        e.type = GLUI_InputEvent::Deactivate;
-        other.events.push_back(e);
-        GLUI_CurrentWindow window(other.window_id);
-        paint_through_hook(other, true);
-    }
-}
-
 void on_mouse(int button, int button_state, int x, int y) {
     const int modifiers = glutGetModifiers();
     with_current_state([=](GLUI_WindowState& s) {
@@ -208,10 +196,7 @@ void on_mouse(int button, int button_state, int x, int y) {
         else if (button == GLUT_RIGHT_BUTTON) e.button = 1;
         else if (button == GLUT_MIDDLE_BUTTON) e.button = 2;
         else return;
-        // A click in one control window ends text editing in the others
-        // before the click itself is handled: a value typed and not yet
-        // committed counts for a button pressed in another window.
-        if (e.down) end_editing(&s);
+        if (e.down && press_func) press_func(s);
         queue(s, e);
     });
 }
@@ -261,6 +246,10 @@ void key_of_character(unsigned char c, int& key, unsigned& chr) {
 }
 
 void on_keyboard(unsigned char c, int, int) {
+    const int modifiers = glutGetModifiers();
+    bool taken = false;
+    if (key_func) with_current_state([&](GLUI_WindowState& s) { taken = key_func(s, c, modifiers); });
+    if (taken) return;
     int key;
     unsigned chr;
     key_of_character(c, key, chr);
@@ -352,7 +341,9 @@ void glui_resize_window(GLUI_WindowState& s, int width, int height) {
     }
 }
 
-void glui_end_editing() { end_editing(nullptr); }
+void glui_set_press_func(void (*f)(GLUI_WindowState& pressed)) { press_func = f; }
+
+void glui_set_key_func(bool (*f)(GLUI_WindowState& window, unsigned char key, int modifiers)) { key_func = f; }
 
 // freeglut makes each window current to run its callbacks and leaves the last
 // one current: the caller's window is made current again, so that what it
@@ -363,22 +354,25 @@ void glui_process_events() {
     if (caller != 0 && glutGetWindow() != caller) glutSetWindow(caller);
 }
 
-bool glui_discard_input(GLUI_WindowState& s) {
-    bool escape = false;
-    for (const GLUI_InputEvent& e : s.events) {
-        if (e.type == GLUI_InputEvent::Key && e.down && e.key == ESCAPE_KEY) escape = true;
-    }
-    s.events.clear();
-    return escape;
+void glui_queue_deactivate(GLUI_WindowState& s) {
+    GLUI_InputEvent e;
+    e.type = GLUI_InputEvent::Deactivate;
+    s.events.push_back(e);
+}
+
+std::deque<GLUI_InputEvent> glui_take_input(GLUI_WindowState& s) {
+    std::deque<GLUI_InputEvent> taken;
+    taken.swap(s.events);
+    return taken;
 }
 
 void glui_post_redisplay_if_open(int window_id) {
     if (window_id > 0 && glui_glut_ready()) glutPostWindowRedisplay(window_id);
 }
 
-void glui_paint_now(GLUI_WindowState& s) {
+void glui_paint_now(GLUI_WindowState& s, bool with_input) {
     GLUI_CurrentWindow window(s.window_id);
-    paint_through_hook(s, false);
+    paint_through_hook(s, with_input);
 }
 
 bool glui_has_input(const GLUI_WindowState& s) { return !s.events.empty(); }

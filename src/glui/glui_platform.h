@@ -61,22 +61,33 @@ GLUI_WindowState* glui_open_window(GLUI_PaintHook* hook, ImGuiContext* context, 
 // up just far enough to be seen whole.
 void glui_resize_window(GLUI_WindowState& state, int width, int height);
 
-// Ends text editing in every window, committing what was typed.
-void glui_end_editing();
+// Called with the window's state when a mouse button goes down in a control
+// window, before the press is queued for it; null for none.
+void glui_set_press_func(void (*f)(GLUI_WindowState& pressed));
+
+// Called with a character key as GLUT gives it (Ctrl+Z as 26) and the
+// modifiers, before the key is queued for the window; when it returns true
+// the key was taken and is not queued. Null for none.
+void glui_set_key_func(bool (*f)(GLUI_WindowState& window, unsigned char key, int modifiers));
 
 // Handles the window-system events that are waiting, and returns.
 void glui_process_events();
 
-// Drops the queued input; true when it held a press of Escape.
-bool glui_discard_input(GLUI_WindowState& state);
+// Queues the end of ImGui's active item (a text field being edited lets go,
+// as on a click elsewhere), in order with the other queued input.
+void glui_queue_deactivate(GLUI_WindowState& state);
+
+// Takes the queued input away without feeding it to ImGui.
+std::deque<GLUI_InputEvent> glui_take_input(GLUI_WindowState& state);
 
 // Posts a redisplay of a GLUT window, if there is one: ignored for id 0 and
 // before glutInit.
 void glui_post_redisplay_if_open(int window_id);
 
-// Paints the window through its hook at once, without input, then makes the
-// window and context that were current before current again.
-void glui_paint_now(GLUI_WindowState& state);
+// Paints the window through its hook at once, with or without its queued
+// input, then makes the window and context that were current before current
+// again.
+void glui_paint_now(GLUI_WindowState& state, bool with_input);
 
 // For the paint hook, with the window and its context current:
 bool glui_has_input(const GLUI_WindowState& state);

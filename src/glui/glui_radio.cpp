@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "glui_controls.h"
-#include "glui_frame.h"
+#include "glui_draw_context.h"
 
 namespace {
 const float RADIO_SPACING = 2.0f;
@@ -53,7 +53,7 @@ float GLUI_RadioGroup::arrange(const GLUI_Metrics& m, float x, float y, float w)
     return rect.h;
 }
 
-void GLUI_RadioGroup::draw(GLUI_Frame& frame) {
+void GLUI_RadioGroup::draw(GLUI_DrawContext& frame) {
     for (GLUI_RadioButton* button : buttons) button->draw(frame);
 }
 
@@ -76,7 +76,7 @@ float GLUI_RadioButton::arrange(const GLUI_Metrics& m, float x, float y, float w
     return arrange_marked(m, x, y, w, hit);
 }
 
-void GLUI_RadioButton::draw(GLUI_Frame& frame) {
+void GLUI_RadioButton::draw(GLUI_DrawContext& frame) {
     const GLUI_Metrics& m = frame.m;
     ImGui::PushID(this);
     ImGui::SetCursorScreenPos(ImVec2(hit.x, hit.y));

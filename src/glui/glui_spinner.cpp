@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "glui_controls.h"
-#include "glui_frame.h"
+#include "glui_draw_context.h"
 #include "glui_limits.h"
 #include "glui_theme.h"
 
@@ -169,7 +169,7 @@ float GLUI_Spinner::arrange(const GLUI_Metrics& m, float x, float y, float w) {
     return rect.h;
 }
 
-void GLUI_Spinner::draw(GLUI_Frame& frame) {
+void GLUI_Spinner::draw(GLUI_DrawContext& frame) {
     const GLUI_Metrics& m = frame.m;
     ImGui::PushID(this);
     frame.draw->AddText(m.font, m.font_size, ImVec2(rect.x, rect.y + (m.frame_h - m.line_h) / 2), glui_text_colour(),
@@ -212,7 +212,7 @@ int GLUI_Spinner::on_text_event(ImGuiInputTextCallbackData* data) {
     return 0;
 }
 
-void GLUI_Spinner::draw_field(GLUI_Frame& frame) {
+void GLUI_Spinner::draw_field(GLUI_DrawContext& frame) {
     if (!editing) std::snprintf(text, sizeof text, "%s", format(value).c_str());
     ImGui::SetCursorScreenPos(ImVec2(field.x, field.y));
     ImGui::SetNextItemWidth(field.w);
@@ -239,7 +239,7 @@ void GLUI_Spinner::draw_field(GLUI_Frame& frame) {
     }
 }
 
-void GLUI_Spinner::draw_arrows(GLUI_Frame& frame) {
+void GLUI_Spinner::draw_arrows(GLUI_DrawContext& frame) {
     ImGui::SetCursorScreenPos(ImVec2(arrows.x, arrows.y));
     ImGui::InvisibleButton("##arrows", ImVec2(arrows.w, arrows.h));
     const bool active = ImGui::IsItemActive();
@@ -248,7 +248,7 @@ void GLUI_Spinner::draw_arrows(GLUI_Frame& frame) {
     paint_arrows(frame, active, ImGui::IsItemHovered());
 }
 
-void GLUI_Spinner::handle_arrows(const GLUI_Frame& frame, bool activated, bool active) {
+void GLUI_Spinner::handle_arrows(const GLUI_DrawContext& frame, bool activated, bool active) {
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     if (activated) {
         if (editing) {  // typed text counts before the arrow steps from it
@@ -287,7 +287,7 @@ void GLUI_Spinner::handle_arrows(const GLUI_Frame& frame, bool activated, bool a
 }
 
 // Two stacked arrow buttons; the pressed one looks pushed in.
-void GLUI_Spinner::paint_arrows(GLUI_Frame& frame, bool active, bool hovered) const {
+void GLUI_Spinner::paint_arrows(GLUI_DrawContext& frame, bool active, bool hovered) const {
     ImDrawList* dl = frame.draw;
     const float half = std::floor(arrows.h / 2);
     const float cx = arrows.x + arrows.w / 2;

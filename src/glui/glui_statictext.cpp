@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "glui_controls.h"
-#include "glui_frame.h"
+#include "glui_draw_context.h"
 #include "glui_theme.h"
 
 GLUI_StaticText::GLUI_StaticText(GLUI* glui, const char* t)
@@ -26,7 +26,7 @@ float GLUI_StaticText::arrange(const GLUI_Metrics& m, float x, float y, float w)
     return rect.h;
 }
 
-void GLUI_StaticText::draw(GLUI_Frame& frame) {
+void GLUI_StaticText::draw(GLUI_DrawContext& frame) {
     frame.draw->AddText(frame.m.font, frame.m.font_size, ImVec2(rect.x, rect.y), glui_text_colour(), text.c_str(),
                         nullptr, rect.w);
 }

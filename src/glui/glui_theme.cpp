@@ -13,15 +13,16 @@ ImU32 grey(float v, float a = 1.0f) { return ImGui::ColorConvertFloat4ToU32(ImVe
 const ImVec4 GLUI_WINDOW_BG(0.847f, 0.847f, 0.847f, 1.0f);
 
 void glui_apply_theme(ImGuiStyle& style) {
+    const GLUI_Metrics m;
     style = ImGuiStyle();
     style.WindowPadding = ImVec2(0, 0);
     style.WindowRounding = 0;
     style.WindowBorderSize = 0;
-    style.FramePadding = ImVec2(5, 3);
+    style.FramePadding = ImVec2(m.pad_x, m.pad_y);
     style.FrameRounding = 2;
     style.FrameBorderSize = 1;
     style.ItemSpacing = ImVec2(6, 4);
-    style.ItemInnerSpacing = ImVec2(GLUI_Metrics().inner_spacing, 4);
+    style.ItemInnerSpacing = ImVec2(m.inner_spacing, 4);
     style.ButtonTextAlign = ImVec2(0.5f, 0.5f);
     style.AntiAliasedLines = false;  // crisp one-pixel frames
     style.AntiAliasedFill = true;
@@ -52,6 +53,8 @@ void glui_apply_theme(ImGuiStyle& style) {
 ImU32 glui_emboss_dark() { return grey(0.56f); }
 ImU32 glui_emboss_light() { return grey(1.0f); }
 ImU32 glui_text_colour() { return grey(0.0f); }
+ImU32 glui_selection_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.16f, 0.36f, 0.80f, 1.0f)); }
+ImU32 glui_playhead_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.85f, 0.10f, 0.10f, 1.0f)); }
 
 void glui_draw_focus_rect(ImDrawList* draw, float x0, float y0, float x1, float y1) {
     const ImU32 colour = grey(0.25f);

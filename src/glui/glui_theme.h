@@ -12,6 +12,9 @@ extern const ImVec4 GLUI_WINDOW_BG;
 ImU32 glui_emboss_dark();
 ImU32 glui_emboss_light();
 ImU32 glui_text_colour();
+// A timeline's selected tick and its playhead.
+ImU32 glui_selection_colour();
+ImU32 glui_playhead_colour();
 
 // The classic dotted rectangle around the control that has the keyboard focus.
 void glui_draw_focus_rect(ImDrawList* draw, float x0, float y0, float x1, float y1);

@@ -17,6 +17,14 @@ enum {
     GLUI_PANEL_EMBOSSED = 1,
 };
 
+// What a timeline's callback was run for (GLUI_Timeline::get_pick).
+enum {
+    GLUI_TIMELINE_PICK_NONE = 0,
+    GLUI_TIMELINE_PICK_TIME = 1,   // a click or a drag at a time on the track
+    GLUI_TIMELINE_PICK_TICK = 2,   // a click on (within a few pixels of) a tick
+    GLUI_TIMELINE_PICK_WHEEL = 3,  // the mouse wheel turned over the track
+};
+
 // A control callback: empty, or a function that receives the control's id.
 class GLUI_CB {
 public:

@@ -1,6 +1,6 @@
 // A window's tree of controls: building it, reading its live variables,
 // measuring it, finding controls in it. Painting and callbacks are in
-// glui_frame.cpp.
+// glui_paint.cpp.
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +75,17 @@ GLUI_StaticText* GLUI::add_statictext_to_panel(GLUI_Panel* panel, const char* na
     panel_or_main(panel)->add(text);
     layout_changed();
     return text;
+}
+
+GLUI_Timeline* GLUI::add_timeline(const char* name, int id, GLUI_CB cb) {
+    return add_timeline_to_panel(nullptr, name, id, cb);
+}
+
+GLUI_Timeline* GLUI::add_timeline_to_panel(GLUI_Panel* panel, const char* name, int id, GLUI_CB cb) {
+    GLUI_Timeline* timeline = adopt(new GLUI_Timeline(this, name, id, cb));
+    panel_or_main(panel)->add(timeline);
+    layout_changed();
+    return timeline;
 }
 
 GLUI_RadioGroup* GLUI::add_radiogroup_to_panel(GLUI_Panel* panel, int* live_var, int id, GLUI_CB cb) {

@@ -1,5 +1,6 @@
 """Real-window test harness: an Xvfb of the test's own, the program under it,
-real input through xdotool, the control map, window look-ups and screenshots.
+real input through xdotool, the control map, window look-ups and screenshots
+(Images, from images.py).
 
 Standard library only. Typical use in a test module::
 
@@ -39,13 +40,15 @@ import resource
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 from collections import namedtuple
+
+# Screenshots are Images. The names stay reachable here for callers that
+# took them from this module.
+from images import Image, Silhouette, parse_ppm  # noqa: F401
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -278,11 +281,6 @@ class Window(namedtuple("Window", "id title x y width height")):
         return (self.x, self.y, self.width, self.height)
 
 
-Silhouette = namedtuple("Silhouette", "count bbox")
-Silhouette.__doc__ = """Pixels close to a colour: how many, and their bounding box
-(x, y, w, h) in the coordinates of the measured image, or None when there are none."""
-
-
 def read_control_map(path):
     """Parses a control map file into Control records; [] when it doesn't exist yet.
 
@@ -304,117 +302,6 @@ def read_control_map(path):
             continue
         controls.append(Control(fields[0], fields[1], fields[2], fields[3], x, y, w, h))
     return controls
-
-
-# ---------------------------------------------------------------------------
-# Images
-
-class Image:
-    """An RGB picture with 8 bits per channel, top row first."""
-
-    def __init__(self, width, height, data):
-        if len(data) != width * height * 3:
-            raise ValueError("pixel data of %d bytes for %dx%d" % (len(data), width, height))
-        self.width = width
-        self.height = height
-        self.data = bytes(data)
-
-    def crop(self, x, y, w, h):
-        """The part of the picture in the rectangle, clipped to the picture."""
-        x0, y0 = max(0, x), max(0, y)
-        x1, y1 = min(self.width, x + w), min(self.height, y + h)
-        if x1 <= x0 or y1 <= y0:
-            return Image(0, 0, b"")
-        stride = self.width * 3
-        rows = [self.data[r * stride + x0 * 3:r * stride + x1 * 3] for r in range(y0, y1)]
-        return Image(x1 - x0, y1 - y0, b"".join(rows))
-
-    def silhouette(self, colour, rect=None, tolerance=8):
-        """Counts the pixels within `tolerance` of `colour` in every channel.
-
-        Looks inside `rect` (x, y, w, h) when given; the bounding box is in this
-        picture's coordinates either way.
-        """
-        ox, oy = 0, 0
-        img = self
-        if rect is not None:
-            ox, oy = max(0, rect[0]), max(0, rect[1])
-            img = self.crop(*rect)
-        n = img.width * img.height
-        if n == 0:
-            return Silhouette(0, None)
-        mask = None
-        for channel in range(3):
-            table = bytes(1 if abs(v - colour[channel]) <= tolerance else 0 for v in range(256))
-            bits = int.from_bytes(img.data[channel::3].translate(table), "big")
-            mask = bits if mask is None else mask & bits
-        flags = mask.to_bytes(n, "big")
-        count = flags.count(1)
-        if count == 0:
-            return Silhouette(0, None)
-        w = img.width
-        top = bottom = None
-        left, right = w, -1
-        for row in range(img.height):
-            line = flags[row * w:(row + 1) * w]
-            first = line.find(1)
-            if first < 0:
-                continue
-            if top is None:
-                top = row
-            bottom = row
-            left = min(left, first)
-            right = max(right, line.rfind(1))
-        return Silhouette(count, (ox + left, oy + top, right - left + 1, bottom - top + 1))
-
-    def to_png(self):
-        """The picture as PNG bytes (8-bit RGB, no filtering)."""
-        stride = self.width * 3
-        raw = b"".join(b"\x00" + self.data[r * stride:(r + 1) * stride] for r in range(self.height))
-
-        def chunk(kind, body):
-            return (struct.pack(">I", len(body)) + kind + body
-                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-    def save_png(self, path):
-        with open(path, "wb") as f:
-            f.write(self.to_png())
-
-    def __eq__(self, other):
-        return (isinstance(other, Image) and self.width == other.width
-                and self.height == other.height and self.data == other.data)
-
-    __hash__ = None
-
-
-def parse_ppm(blob):
-    """Parses a binary PPM (P6) with 8- or 16-bit samples into an Image."""
-    fields = []
-    pos = 0
-    while len(fields) < 4:
-        while pos < len(blob) and blob[pos:pos + 1].isspace():
-            pos += 1
-        if blob[pos:pos + 1] == b"#":
-            pos = blob.index(b"\n", pos) + 1
-            continue
-        start = pos
-        while pos < len(blob) and not blob[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(blob[start:pos])
-    if fields[0] != b"P6":
-        raise ValueError("not a binary PPM: %r" % fields[0])
-    width, height, maxval = (int(v) for v in fields[1:])
-    pixels = blob[pos + 1:]
-    if maxval > 255:
-        samples = struct.unpack(">%dH" % (width * height * 3), pixels[:width * height * 6])
-        pixels = bytes(s * 255 // maxval for s in samples)
-    elif maxval != 255:
-        pixels = bytes(s * 255 // maxval for s in pixels[:width * height * 3])
-    return Image(width, height, pixels[:width * height * 3])
 
 
 # ---------------------------------------------------------------------------

@@ -56,7 +56,7 @@ class StoredIsShownTest(unittest.TestCase):
         self.assertNotEqual(shown[KNEE], "0.000")
 
         press(X, app, KEYFRAMES, "Update Keyframe")
-        wait_for_status(app, "Status: Keyframe 0 updated successfully")
+        wait_for_status(app, "Status: Keyframe 0 updated; its time moved from 0.000 s to %s s" % time_shown)
         press(X, app, KEYFRAMES, "Save Keyframes To File")
         wait_for_status(app, "Status: Keyframes saved successfully")
         stored_time, stored = saved_slots(app.cwd)[0]
@@ -74,7 +74,7 @@ class StoredIsShownTest(unittest.TestCase):
         type_into_spinner(X, app, KEYFRAMES, "Time:", "4.25", shown="4.250")
         press(X, app, KEYFRAMES, "Update Keyframe")
         wait_for_status(app, "Status: Keyframe 4 updated; keyframe 3 in between holds no pose of yours")
-        app.poll(lambda: summary(app) == "Keyframes 0-4, 4.25 s", message="the extended animation's summary")
+        app.poll(lambda: summary(app) == "Keyframes 0-4, 4.25 s, unsaved", message="the extended animation's summary")
 
 
 class TransportKeysTest(unittest.TestCase):

@@ -3,7 +3,6 @@ cube's picture kept exactly while it is off, every non-root DOF on screen while
 it is on, the three render styles, and the same picture in frame files and
 during playback as in the view."""
 
-import collections
 import os
 import unittest
 
@@ -11,6 +10,8 @@ import harness
 import scene
 from controls import (DOF_OF_SPINNER, JOINT_SPINNERS, JOINTS, KEYFRAMES, RENDER, choose_radio, press,
                       load_keyframes, set_checkbox, shown_float, start_program, type_into_spinner, wait_for_status)
+from frames import frame_name, rendered
+from images import changed_box, colour_edges, colours, covered, dark, parse_ppm, within
 from keyframe_text import Slot
 
 X, setUpModule, tearDownModule = harness.module_server()
@@ -63,70 +64,6 @@ def view_picture(app, view, accept=lambda picture: True, message="the view's pic
         return picture if accept(picture) else None
 
     return harness.poll_steady(probe, message=message, describe=app.describe)
-
-
-def covered(picture):
-    """One flag byte per pixel: 1 where the picture is not the background."""
-    flags = None
-    for channel in range(3):
-        near = bytes(0 if abs(v - harness.BACKGROUND[channel]) <= 8 else 1 for v in range(256))
-        bits = int.from_bytes(picture.data[channel::3].translate(near), "big")
-        flags = bits if flags is None else flags | bits
-    return flags.to_bytes(picture.width * picture.height, "big")
-
-
-def colours(picture, flags):
-    """How many pixels of each colour there are where flags are 1."""
-    pixels = picture.data
-    return collections.Counter(pixels[3 * i:3 * i + 3] for i, flag in enumerate(flags) if flag)
-
-
-def dark(picture, flags):
-    """The points (x, y) where flags are 1 and the picture is near black."""
-    return {(i % picture.width, i // picture.width) for i, flag in enumerate(flags)
-            if flag and max(picture.data[3 * i:3 * i + 3]) <= 40}
-
-
-def colour_edges(picture, flags):
-    """The points (x, y) where flags are 1 and a neighbour (up, down, left or
-    right) has another colour: the picture's edges, its outline included."""
-    w, h, data = picture.width, picture.height, picture.data
-    edges = set()
-    for i, flag in enumerate(flags):
-        if not flag:
-            continue
-        x, y = i % w, i // w
-        here = data[3 * i:3 * i + 3]
-        for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
-            if 0 <= nx < w and 0 <= ny < h:
-                j = ny * w + nx
-                if max(abs(p - q) for p, q in zip(here, data[3 * j:3 * j + 3])) > 3:
-                    edges.add((x, y))
-                    break
-    return edges
-
-
-def within(points, reach):
-    """Every point within `reach` pixels of one of `points`, both across and down."""
-    return {(x + dx, y + dy) for x, y in points for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)}
-
-
-def changed_box(a, b):
-    """The bounding box (x, y, w, h) of the pixels where two pictures of the
-    same size differ, or None."""
-    stride = a.width * 3
-    rows, left, right = [], a.width, -1
-    for row in range(a.height):
-        ra, rb = a.data[row * stride:(row + 1) * stride], b.data[row * stride:(row + 1) * stride]
-        if ra == rb:
-            continue
-        rows.append(row)
-        diff = int.from_bytes(ra, "big") ^ int.from_bytes(rb, "big")
-        left = min(left, (stride - 1 - (diff.bit_length() - 1) // 8) // 3)
-        right = max(right, (stride - 1 - ((diff & -diff).bit_length() - 1) // 8) // 3)
-    if not rows:
-        return None
-    return (left, rows[0], right - left + 1, rows[-1] - rows[0] + 1)
 
 
 def stride_keyframes():
@@ -210,7 +147,7 @@ class FigureOnTest(unittest.TestCase):
             # The previous style's picture is never taken for this one's.
             seen[style] = view_picture(app, view, lambda picture: picture not in seen.values(),
                                        "the figure in %s" % style)
-        flags = {style: covered(picture) for style, picture in seen.items()}
+        flags = {style: covered(picture, harness.BACKGROUND) for style, picture in seen.items()}
         area = {style: f.count(1) for style, f in flags.items()}
         shades = {style: colours(seen[style], flags[style]) for style in STYLES}
 
@@ -251,11 +188,11 @@ class FigureElsewhereTest(unittest.TestCase):
                 # the previous render's.
                 load_keyframes(X, app, stride_keyframes())
                 press(X, app, KEYFRAMES, "Render Frames To File")
-                wait_for_status(app, lambda text: text.startswith("Status: 13 frame(s) rendered to file"))
+                wait_for_status(app, lambda text: text.startswith(rendered(13)))
 
                 def frame(k):
-                    with open(os.path.join(app.cwd, "frame%03d.ppm" % k), "rb") as f:
-                        return harness.parse_ppm(f.read())
+                    with open(os.path.join(app.cwd, frame_name(k)), "rb") as f:
+                        return parse_ppm(f.read())
 
                 # After the render the view holds the last frame's pose, the stride.
                 last = frame(12)

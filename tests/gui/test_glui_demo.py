@@ -4,9 +4,16 @@ with real input events, controls found through the control map.
 glui_demo's control window "GLUI Demo" has a "clamped:" float spinner
 (0 .. 75, clamp), a "wrapped:" float spinner (-180 .. 180, wrap), a "count:"
 integer spinner (0 .. 31), a radio group "First" / "Second" / "Third",
-buttons, and last a "Ticked" checkbox; a second control window, "GLUI Demo Other", has a "Print" button.
-The demo prints "main window <id>" at start, "button <id> window=<current
-window>" when a button's callback runs, and the bound variables on request.
+buttons, and last a "Ticked" checkbox; a second control window, "GLUI Demo
+Other", has a "Print" button. The demo prints "main window <id>" at start,
+"button <id> window=<current window>" when a button's callback runs, and the
+bound variables on request.
+
+A third window, "GLUI Demo Timeline", has a "Timeline" with ticks at 1, 4 and
+6.5 on a track from 0 to 10 and a "One keyframe" button that leaves one tick
+at 0 with the end at 0. Its callback prints "timeline 12 time=<t>", "timeline
+12 tick=<i> time=<t>" or "timeline 12 wheel=<steps>", moves the playhead to
+the time picked and selects a tick picked.
 """
 
 import os
@@ -36,15 +43,16 @@ def arrow(spinner, up=True):
     return (spinner.x + spinner.w + spinner.h // 3, spinner.y + (spinner.h // 4 if up else 3 * spinner.h // 4))
 
 
-class DemoTest(unittest.TestCase):
+class DemoCase(unittest.TestCase):
+    """The demo started for each test, ready once `ready` (window, kind, label) is in the map."""
+
+    ready = (WINDOW, "button", "Print values")
+
     def setUp(self):
         self.app = X.launch(executable=demo_path())
         self.addCleanup(self.app.stop)
-        self.app.wait_for_window(WINDOW)
-        self.app.wait_for_control(WINDOW, "button", "Print values")
-
-    def spinner(self, label):
-        return self.app.control(WINDOW, "spinner", label)
+        self.app.wait_for_window(self.ready[0])
+        self.app.wait_for_control(*self.ready)
 
     def wait_for_line(self, pattern, after=0):
         """The first line of standard output from offset `after` on that matches."""
@@ -54,6 +62,11 @@ class DemoTest(unittest.TestCase):
             return regex.search(self.app.stdout(), after)
 
         return self.app.poll(probe, message="output matching %r" % pattern)
+
+
+class DemoTest(DemoCase):
+    def spinner(self, label):
+        return self.app.control(WINDOW, "spinner", label)
 
     def values(self, window=WINDOW, button="Print values"):
         """Clicks a button that prints the variables and returns what the demo printed."""
@@ -218,6 +231,144 @@ class DemoTest(unittest.TestCase):
         before = self.app.cpu_seconds()
         time.sleep(3.0)
         self.assertLess(self.app.cpu_seconds() - before, 0.1)
+
+
+TIMELINE_WINDOW = "GLUI Demo Timeline"
+TIMELINE_ID = 12
+END = 10.0
+# The playhead's red and the selected tick's blue as 8-bit channels.
+PLAYHEAD = (217, 26, 26)
+SELECTED = (41, 92, 204)
+_PICK = re.compile(r"^timeline %d (?:tick=(\d+) time=(\S+)|time=(\S+)|wheel=(-?\d+))$" % TIMELINE_ID, re.M)
+
+
+class TimelineTest(DemoCase):
+    ready = (TIMELINE_WINDOW, "timeline", "Timeline")
+
+    def setUp(self):
+        super().setUp()
+        self.track = self.app.control(*self.ready)
+
+    def column(self, t, end=END):
+        """The pixel column that shows time t: the track's left edge is 0, its right edge the end."""
+        return self.track.x + round(t / end * (self.track.w - 1)) if end else self.track.x
+
+    def time_at(self, x):
+        return (x - self.track.x) / (self.track.w - 1) * END
+
+    def point(self, x):
+        return (x, self.track.y + self.track.h // 2)
+
+    def picks(self, after):
+        """What the callback was run for since output offset `after`, in order:
+        ("time", t), ("tick", i, t) or ("wheel", steps)."""
+        found = []
+        for m in _PICK.finditer(self.app.stdout(), after):
+            if m.group(1) is not None:
+                found.append(("tick", int(m.group(1)), float(m.group(2))))
+            elif m.group(3) is not None:
+                found.append(("time", float(m.group(3))))
+            else:
+                found.append(("wheel", int(m.group(4))))
+        return found
+
+    def click_pick(self, x):
+        """Clicks the track at column x and returns the one pick it made."""
+        after = len(self.app.stdout())
+        X.click(self.point(x))
+        picks = self.app.poll(lambda: self.picks(after), message="a timeline pick")
+        self.assertEqual(len(picks), 1, picks)
+        return picks[0]
+
+    def assert_pick(self, pick, expected):
+        self.assertEqual(pick[:-1], expected[:-1])
+        self.assertAlmostEqual(pick[-1], expected[-1], delta=0.001)
+
+    def playhead_picture(self, expected_time):
+        """The track's rows below the playhead's flag, once the map shows the playhead at expected_time."""
+        self.app.wait_for_text(TIMELINE_WINDOW, "timeline", "Timeline",
+                               lambda text: "playhead %.3f " % expected_time in text)
+        t = self.track
+        X.move((t.x + t.w // 2, t.y + t.h + 60))  # off the window, so nothing is hovered
+        return X.wait_for_stable_screen((t.x, t.y + 6, t.w, t.h - 8))
+
+    def test_a_click_picks_a_tick_within_reach_else_the_time_under_the_pointer(self):
+        right = self.track.x + self.track.w - 1
+        between = self.column(2.5)
+        cases = [("left end", self.track.x, ("time", 0.0)), ("right end", right, ("time", END)),
+                 ("between ticks", between, ("time", self.time_at(between))),
+                 ("3 px right of a tick", self.column(4.0) + 3, ("tick", 1, 4.0)),
+                 ("4 px left of a tick", self.column(6.5) - 4, ("tick", 2, 6.5))]
+        for where, x, expected in cases:
+            with self.subTest(where):
+                pick = self.click_pick(x)
+                self.assert_pick(pick, expected)
+                # The demo moves the playhead to what was picked; it is drawn
+                # at that time's column, a picked tick selected under it.
+                picture = self.playhead_picture(pick[-1])
+                shown = self.column(pick[-1])
+                self.assertEqual(picture.silhouette(PLAYHEAD).bbox[0::2], (shown - self.track.x, 1))
+                if pick[0] == "tick":
+                    self.assertEqual(picture.silhouette(SELECTED).bbox[0::2], (shown - self.track.x - 1, 3))
+
+    def test_a_drag_from_the_track_reports_times_while_held_clamped_to_its_ends(self):
+        t = self.track
+        y = t.y + t.h // 2
+        # Each move is a command of its own, so each gets a frame of its own
+        # (the layer handles a run of moves that arrive together as one).
+        # On a tick's column a drag still gives the time there; beyond either
+        # end of the track (in the window's margin, and outside the window),
+        # that end's time.
+        xs = [self.column(3.0), self.column(4.0), t.x + t.w + 4, t.x - 4]
+        if not harness.SANITIZED:
+            # The pointer leaving a window with a button held makes libXi
+            # (through freeglut) leak a small block that LeakSanitizer reports.
+            xs += [t.x + t.w + 40, t.x - 40]
+        moves = [(x, min(END, max(0.0, self.time_at(x)))) for x in xs + [self.column(7.5)]]
+        after = len(self.app.stdout())
+        X.xdotool("mousemove", self.column(2.0), y, "mousedown", 1)
+        try:
+            picks = self.app.poll(lambda: self.picks(after), message="the press's pick")
+            self.assertEqual(len(picks), 1, picks)
+            self.assert_pick(picks[0], ("time", self.time_at(self.column(2.0))))
+            for x, expected in moves:
+                with self.subTest(x=x):
+                    after = len(self.app.stdout())
+                    X.xdotool("mousemove", x, y)
+                    picks = self.app.poll(lambda: self.picks(after), message="a pick for the move to %d" % x)
+                    self.assertEqual(len(picks), 1, picks)
+                    self.assert_pick(picks[0], ("time", expected))
+        finally:
+            X.xdotool("mouseup", 1)
+        # A drag that starts off the track (on the button below it) picks
+        # nothing; a click on the button afterwards is handled after it.
+        button = self.app.control(TIMELINE_WINDOW, "button", "One keyframe")
+        after = len(self.app.stdout())
+        X.drag(button.centre, self.point(self.column(5.0)), steps=6)
+        X.click(button)
+        self.wait_for_line(r"^button 13 ", after)
+        self.assertEqual(self.picks(after), [])
+
+    def test_the_wheel_reports_steps_forward_for_up(self):
+        after = len(self.app.stdout())
+        centre = self.point(self.column(5.0))
+        for button, total in ((4, 1), (4, 2), (5, 1)):  # 4 is up, 5 down
+            X.click(centre, button=button)
+            self.app.poll(lambda: sum(p[1] for p in self.picks(after)) == total, message="wheel steps %d" % total)
+        picks = self.picks(after)
+        self.assertEqual({p[0] for p in picks}, {"wheel"})
+        self.assertEqual([p[1] for p in picks], [1, 1, -1])
+
+    def test_with_the_end_at_zero_the_whole_track_is_time_zero(self):
+        X.click(self.app.control(TIMELINE_WINDOW, "button", "One keyframe"))
+        self.app.wait_for_text(TIMELINE_WINDOW, "timeline", "Timeline",
+                               "ticks 0.000 selected -1 playhead 0.000 end 0.000")
+        t = self.track
+        cases = (("right end", t.x + t.w - 1, ("time", 0.0)), ("middle", t.x + t.w // 2, ("time", 0.0)),
+                 ("3 px right of the tick", t.x + 3, ("tick", 0, 0.0)))
+        for where, x, expected in cases:
+            with self.subTest(where):
+                self.assert_pick(self.click_pick(x), expected)
 
 
 if __name__ == "__main__":

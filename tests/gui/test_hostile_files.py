@@ -11,6 +11,7 @@ from collections import namedtuple
 
 import harness
 from controls import KEYFRAMES, press, spinner_text, status, wait_for_status, wait_until_ready
+from frames import frame_file_size, frame_name, ppm_header, rendered
 from keyframe_text import Slot, keyframe_file_text, write_keyframe_file
 
 X, setUpModule, tearDownModule = harness.module_server()
@@ -35,10 +36,6 @@ SAVED_IN_PLACE = "Status: Keyframes saved successfully (in place, not atomic: th
 NOT_REGULAR = "Status: Failed to open file keyframes.txt: not a regular file"
 
 
-def rendered(frames):
-    return "Status: %d frame(s) rendered to file" % frames
-
-
 def start_up_file():
     """What Save writes right after start-up."""
     return keyframe_file_text([Slot(0, 0.0)])
@@ -47,10 +44,6 @@ def start_up_file():
 def read(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-def frame_size(width=640, height=480):
-    return len(b"P6\n%d %d\n255\n" % (width, height)) + width * height * 3
 
 
 # -- the cases -------------------------------------------------------------
@@ -83,8 +76,8 @@ def link_kept_target_saved(test, app, prepared):
     link = os.path.join(cwd, KEYFRAME_FILE)
     test.assertTrue(os.path.islink(link), "the link became a file")
     test.assertEqual(os.readlink(link), "data/animation.txt")
-    # Update Keyframe stored the start-up pose into slot 0; slot 1 came from the file.
-    expected = keyframe_file_text([Slot(0, 0.0), LINKED[1]])
+    # The load showed slot 0, so Update Keyframe stored the file's own pose back.
+    expected = keyframe_file_text(LINKED)
     test.assertEqual(read(os.path.join(cwd, "data", "animation.txt")).decode(), expected)
     test.assertEqual(sorted(os.listdir(os.path.join(cwd, "data"))), ["animation.txt"])
 
@@ -185,8 +178,8 @@ def link_replaced_victim_untouched(test, app, prepared):
     frame = os.path.join(cwd, "frame000.ppm")
     test.assertFalse(os.path.islink(frame))
     blob = read(frame)
-    test.assertTrue(blob.startswith(b"P6\n640 480\n255\n"))
-    test.assertEqual(len(blob), frame_size())
+    test.assertTrue(blob.startswith(ppm_header(640, 480)))
+    test.assertEqual(len(blob), frame_file_size(640, 480))
     test.assertEqual(read(os.path.join(cwd, "victim.txt")), b"not a frame")
 
 
@@ -272,8 +265,8 @@ class KilledRenderTest(unittest.TestCase):
     def test_killed_renders_leave_only_complete_frames(self):
         cwd = os.path.join(X.tmpdir, "killed-renders")
         os.mkdir(cwd)
-        names = ["frame%03d.ppm" % k for k in range(FRAMES)]
-        size = frame_size(*(int(v) for v in SIZE))
+        names = [frame_name(k) for k in range(FRAMES)]
+        size = frame_file_size(*(int(v) for v in SIZE))
 
         # An earlier, complete render: the cube on the left in every frame.
         with X.started(SIZE, cwd=cwd) as (app, view):

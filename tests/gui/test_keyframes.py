@@ -55,7 +55,12 @@ class KeyframeStorageTest(unittest.TestCase):
                 # The translate spinners move the cube as they change.
                 scene.wait_for_cube(X, app, view, translation(dofs))
             press(X, app, KEYFRAMES, "Update Keyframe")
-            wait_for_status(app, "Status: Keyframe %d updated successfully" % id)
+            # Keyframe 0 is there from the start, at 0 s.
+            if id == 0:
+                wait_for_status(app, "Status: Keyframe 0 updated; its time moved from 0.000 s to %s s"
+                                % shown_float(float(time)))
+            else:
+                wait_for_status(app, "Status: Keyframe %d updated successfully" % id)
             slots.append(Slot(id, float(time), dofs))
 
         press(X, app, KEYFRAMES, "Save Keyframes To File")
@@ -76,9 +81,12 @@ class KeyframeStorageTest(unittest.TestCase):
         view = wait_until_ready(again)
         press(X, again, KEYFRAMES, "Load Keyframes From File")
         wait_for_status(again, "Status: Keyframes loaded successfully")
-        # Loading fills the table only; the controls still show the start pose.
-        self.assertEqual(set(joint_spinner_texts(again).values()), {"0.000"})
-        _, start = scene.wait_for_cube(X, again, view, (0.0, 0.0, 0.0))
+        # The controls show keyframe 0 as loaded, so an Update stores a pose of the file's.
+        first = slots[0]
+        self.assertEqual(joint_spinner_texts(again), {dof: shown_float(first.dof(dof)) for _, _, dof in JOINT_SPINNERS})
+        self.assertEqual(spinner_text(again, KEYFRAMES, "Time:"), shown_float(first.time))
+        self.assertEqual(spinner_text(again, KEYFRAMES, "Keyframe ID:"), "0")
+        _, start = scene.wait_for_cube(X, again, view, translation(first.dofs))
 
         type_into_spinner(X, again, KEYFRAMES, "Keyframe ID:", "1", shown="1")
         press(X, again, KEYFRAMES, "Load Keyframe")

@@ -8,13 +8,14 @@ import os
 import re
 import shutil
 import signal
-import sys
 import unittest
 
 import harness
 import scene
 from controls import KEYFRAMES, joint_spinner_texts, press, shown_float, start_program, status, wait_for_status
-from keyframe_text import ROOT_TRANSLATE_Y, Slot, translate_x_track
+from frames import frame_file_size, frame_files, frame_name, ppm_header, rendered
+from images import parse_ppm
+from keyframe_text import ROOT_TRANSLATE_X, ROOT_TRANSLATE_Y, Slot, translate_x_track
 
 X, setUpModule, tearDownModule = harness.module_server()
 
@@ -33,31 +34,6 @@ def lifted_track():
     return slots
 
 
-def frame_name(k):
-    return "frame%03d.ppm" % k
-
-
-def frame_files(directory):
-    return sorted(n for n in os.listdir(directory) if n.startswith("frame"))
-
-
-def launch_with_file_size_limit(limit, args):
-    """The program with files limited to `limit` bytes; a write beyond it
-    fails (EFBIG) instead of killing the process."""
-    program = harness.program_path()
-    code = ("import os, resource, signal, sys; "
-            "resource.setrlimit(resource.RLIMIT_FSIZE, (%d, %d)); "
-            "signal.signal(signal.SIGXFSZ, signal.SIG_IGN); "
-            "os.execv(sys.argv[1], sys.argv[1:])" % (limit, limit))
-    app = X.launch(["-c", code, program] + list(args), argv0=sys.executable, executable=sys.executable)
-    app.title = program  # the view's title: the name the program itself was started under
-    return app
-
-
-def rendered(frames):
-    return "Status: %d frame(s) rendered to file" % frames
-
-
 def render(app, message):
     press(X, app, KEYFRAMES, "Render Frames To File")
     wait_for_status(app, message)
@@ -68,16 +44,16 @@ class RenderTest(unittest.TestCase):
     def check_frames(self, directory, width, height):
         times = [p[0] for p in TRACK]
         xs = [p[1] for p in TRACK]
-        header = b"P6\n%d %d\n255\n" % (width, height)
+        header = ppm_header(width, height)
         for k in range(FRAMES):
             with self.subTest(frame=k):
                 with open(os.path.join(directory, frame_name(k)), "rb") as f:
                     blob = f.read()
                 self.assertEqual(blob[:len(header)], header)
-                self.assertEqual(len(blob), len(header) + width * height * 3)
+                self.assertEqual(len(blob), frame_file_size(width, height))
                 x = scene.interpolate(times, xs, scene.f32(FRAME_SECONDS * k))
                 want = scene.cube_bbox(width, height, (x, LIFT, 0.0))
-                got = scene.cube_in(harness.parse_ppm(blob))
+                got = scene.cube_in(parse_ppm(blob))
                 self.assertTrue(scene.bbox_close(got, want), "cube at %r, expected %r (x %.4f)" % (got, want, x))
 
     def test_frames_show_interpolated_pose(self):
@@ -85,7 +61,8 @@ class RenderTest(unittest.TestCase):
             with self.subTest(view=(width, height)):
                 app, view = start_program(self, X, args, lifted_track())
                 self.assertEqual((view.width, view.height), (width, height))
-                self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_Y], "0.000")
+                # The load shows keyframe 0; the render leaves its last frame's pose.
+                self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_X], "-2.000")
                 older = os.path.join(app.cwd, frame_name(99))
                 with open(older, "wb") as f:
                     f.write(b"from an earlier, longer render")
@@ -98,8 +75,9 @@ class RenderTest(unittest.TestCase):
                 # The view shows the last frame, pixel for pixel, and the
                 # joint spinners the pose it was drawn with.
                 with open(os.path.join(app.cwd, frame_name(FRAMES - 1)), "rb") as f:
-                    last = harness.parse_ppm(f.read())
+                    last = parse_ppm(f.read())
                 app.poll(lambda: X.grab(view.rect) == last, message="the view to show the last frame")
+                self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_X], "0.000")
                 self.assertEqual(joint_spinner_texts(app)[ROOT_TRANSLATE_Y], "1.000")
                 app.stop()
 
@@ -124,7 +102,7 @@ class RenderTest(unittest.TestCase):
         wait_for_status(app, "Status: Animation stopped")
 
     def test_failed_frames_are_reported(self):
-        frame_size = len(b"P6\n640 480\n255\n") + 640 * 480 * 3
+        frame_size = frame_file_size(640, 480)
         cases = [
             # name, launch, prepare(cwd), warnings on standard output, status, frame files left
             ("cannot be opened", lambda: X.launch(["640", "480"]),
@@ -132,7 +110,7 @@ class RenderTest(unittest.TestCase):
              ["WARNING: Can't open output file frame000.ppm"],
              "Status: Failed to write 1 of %d frame file(s): Is a directory" % FRAMES,
              [frame_name(k) for k in range(FRAMES)]),
-            ("fails part-way", lambda: launch_with_file_size_limit(frame_size // 3, ["640", "480"]),
+            ("fails part-way", lambda: X.launch(["640", "480"], file_size_limit=frame_size // 3),
              lambda cwd: None,
              ["WARNING: Can't write output file %s" % frame_name(k) for k in range(FRAMES)],
              "Status: Failed to write %d of %d frame file(s): File too large" % (FRAMES, FRAMES),
@@ -159,7 +137,7 @@ class RenderTest(unittest.TestCase):
         width, height, seconds = 80, 60, 3600.0
         frames = 24 * int(seconds) + 1
         keyframes = [Slot(0, 0.0), Slot(1, seconds, {0: 2.0})]
-        frame_size = len(b"P6\n%d %d\n255\n" % (width, height)) + width * height * 3
+        frame_size = frame_file_size(width, height)
 
         def rendering_frame(app):
             m = re.fullmatch(r"Status: Rendering frame (\d+) of %d\.\.\." % frames, status(app) or "")

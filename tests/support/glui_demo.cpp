@@ -1,6 +1,7 @@
-// A small program on the control layer alone: one window with every kind of
-// control and a graphics window of its own. It reports on standard output
-// what happens, so the real-window tests can check the layer's behaviour.
+// A small program on the control layer alone: control windows with every
+// kind of control and a graphics window of its own. It reports on standard
+// output what happens, so the real-window tests can check the layer's
+// behaviour.
 
 #include <GL/freeglut.h>
 #include <unistd.h>
@@ -11,7 +12,14 @@
 
 namespace {
 
-enum ButtonId { PRINT_VALUES = 7, SET_OUT_OF_RANGE = 8, LONG_TASK = 9, QUIT = 10, PRINT_FROM_OTHER_WINDOW = 11 };
+enum ButtonId { PRINT_VALUES = 7, SET_OUT_OF_RANGE = 8, LONG_TASK = 9, QUIT = 10, PRINT_FROM_OTHER_WINDOW = 11,
+                ONE_KEYFRAME = 13 };
+const int TIMELINE = 12;
+
+// The timeline's keyframes at first: none at either end, so a click there
+// picks a time.
+const float TICKS[] = {1.0f, 4.0f, 6.5f};
+const float END = 10.0f;
 
 int mainWindow = 0;
 float clamped = 0.0f;  // 0 .. 75, clamp
@@ -22,6 +30,7 @@ int ticked = 0;
 int redisplays = 0;
 GLUI* controls = nullptr;
 GLUI_StaticText* progress = nullptr;
+GLUI_Timeline* timeline = nullptr;
 
 void printValues() {
     std::printf("values clamped=%.3f wrapped=%.3f count=%d choice=%d ticked=%d redisplays=%d\n", clamped, wrapped,
@@ -63,8 +72,36 @@ void onButton(int id) {
         std::printf("long task done\n");
         break;
     }
+    case ONE_KEYFRAME: {
+        const float only = 0.0f;
+        timeline->set_ticks(&only, 1);
+        timeline->set_end(0.0f);
+        timeline->set_selected(-1);
+        timeline->set_playhead(0.0f);
+        break;
+    }
     case QUIT:
         std::exit(0);
+    }
+}
+
+// Reports the pick and shows it as a program would: the playhead moves to the
+// time picked, a picked tick becomes the selected one.
+void onTimeline(int id) {
+    const float time = timeline->get_picked_time();
+    switch (timeline->get_pick()) {
+    case GLUI_TIMELINE_PICK_TIME:
+        std::printf("timeline %d time=%.3f\n", id, time);
+        timeline->set_playhead(time);
+        break;
+    case GLUI_TIMELINE_PICK_TICK:
+        std::printf("timeline %d tick=%d time=%.3f\n", id, timeline->get_picked_tick(), time);
+        timeline->set_selected(timeline->get_picked_tick());
+        timeline->set_playhead(time);
+        break;
+    case GLUI_TIMELINE_PICK_WHEEL:
+        std::printf("timeline %d wheel=%d\n", id, timeline->get_wheel_steps());
+        break;
     }
 }
 
@@ -136,6 +173,14 @@ int main(int argc, char** argv) {
     GLUI* other = GLUI_Master.create_glui("GLUI Demo Other", 0, 260, 300);
     other->add_button_to_panel(nullptr, "Print", PRINT_FROM_OTHER_WINDOW, onButton);
     other->set_main_gfx_window(mainWindow);
+
+    // A window of its own, so the timeline leaves the others as they were.
+    GLUI* track = GLUI_Master.create_glui("GLUI Demo Timeline", 0, 260, 380);
+    timeline = track->add_timeline("Timeline", TIMELINE, onTimeline);
+    timeline->set_ticks(TICKS, 3);
+    timeline->set_end(END);
+    track->add_button_to_panel(nullptr, "One keyframe", ONE_KEYFRAME, onButton);
+    track->set_main_gfx_window(mainWindow);
 
     glutMainLoop();
     return 0;

@@ -22,6 +22,8 @@
 #include "animator.h"
 #include "control_windows.h"
 #include "frame_files.h"
+#include "keyframe_editing.h"
+#include "transport.h"
 #include "glui.h"
 #include "scratch_files.h"
 
@@ -62,8 +64,11 @@ protected:
         }
         maxValidKeyframe = 0;
         *joint_ui_data = fresh;
-        glui_joints->sync_live();
-        glui_keyframe->sync_live();
+        showJointRecord();
+        // The next test starts, as the program does, with nothing to undo or lose.
+        markKeyframesSaved();
+        followEditState();
+        showAnimationSummary();
         ASSERT_EQ(chdir(oldCwd), 0);
     }
 
@@ -273,8 +278,12 @@ TEST_F(App, KeyframeFileButtonsReportOnTheStatusLine) {
     saveKeyframesToFileButton(0);
     EXPECT_EQ(statusText(), "Status: Keyframes saved successfully");
 
+    // A table that differs from the file is replaced only on a second press.
     keyframes[1].setTime(9.0f);
     maxValidKeyframe = 0;
+    loadKeyframesFromFileButton(0);
+    EXPECT_EQ(statusText(), "Status: Unsaved keyframes: press Load Keyframes From File again to replace them");
+    EXPECT_EQ(keyframes[1].getTime(), 9.0f);
     loadKeyframesFromFileButton(0);
     EXPECT_EQ(statusText(), "Status: Keyframes loaded successfully");
     EXPECT_EQ(maxValidKeyframe, 1);
@@ -378,16 +387,22 @@ TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
         const char* status;
         int lastKeyframe;
     } cases[] = {
-        {"in order", 1, 1.5f, "Status: Keyframe 1 updated successfully", 2},
+        {"in order", 1, 1.5f, "Status: Keyframe 1 updated; its time moved from 1.000 s to 1.500 s", 2},
         {"next slot", 3, 3.0f, "Status: Keyframe 3 updated successfully", 3},
         {"one slot beyond",
          4, 4.0f, "Status: Keyframe 4 updated; keyframe 3 in between holds no pose of yours", 4},
         {"several beyond",
          6, 4.0f, "Status: Keyframe 6 updated; keyframes 3-5 in between hold no pose of yours", 6},
         {"before the previous",
-         2, 0.5f, "Status: Keyframe 2 updated; its time is before keyframe 1's, so playback jumps", 2},
+         2, 0.5f,
+         "Status: Keyframe 2 updated; its time moved from 2.000 s to 0.500 s; its time is before keyframe 1's, so "
+         "playback jumps",
+         2},
         {"after the next",
-         0, 1.5f, "Status: Keyframe 0 updated; its time is after keyframe 1's, so playback jumps", 2},
+         0, 1.5f,
+         "Status: Keyframe 0 updated; its time moved from 0.000 s to 1.500 s; its time is after keyframe 1's, so "
+         "playback jumps",
+         2},
     };
     for (const auto& c : cases) {
         for (int i = 0; i < MAX_KEYFRAMES; i++) keyframes[i].setTime(i <= 2 ? (float)i : 0.0f);
@@ -398,7 +413,8 @@ TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
         EXPECT_EQ(statusText(), c.status) << c.name;
         EXPECT_EQ(keyframes[c.id].getTime(), c.time) << c.name;
         EXPECT_EQ(maxValidKeyframe, c.lastKeyframe) << c.name;
-        EXPECT_EQ(animationSummaryText->get_text(), animationSummary(c.lastKeyframe, keyframes[c.lastKeyframe].getTime()))
+        EXPECT_EQ(animationSummaryText->get_text(),
+                  animationSummary(c.lastKeyframe, keyframes[c.lastKeyframe].getTime()) + ", unsaved")
             << c.name;
     }
 }

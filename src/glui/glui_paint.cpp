@@ -1,4 +1,4 @@
-// A window's frame loop: opening it on the platform, painting it (ImGui
+// A window's paint loop: opening it on the platform, painting it (ImGui
 // frames built from the controls, drawn by the renderer), and when what it
 // shows changes, asking for a repaint and keeping the control map current.
 // Control callbacks run from here too, after the frame that asked for them.
@@ -11,8 +11,8 @@
 
 #include "glui.h"
 #include "glui_control_map.h"
+#include "glui_draw_context.h"
 #include "glui_font.h"
-#include "glui_frame.h"
 #include "glui_platform.h"
 #include "glui_renderer.h"
 #include "glui_theme.h"
@@ -53,8 +53,8 @@ void GLUI::build_frame() {
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                                    ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
     ImGui::Begin("##controls", nullptr, flags);
-    GLUI_Frame frame{metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
-                     ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false, nullptr};
+    GLUI_DrawContext frame{metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
+                           ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false, nullptr};
     main_panel->draw(frame);
     take_unclaimed_tab(frame);
     ImGui::End();
@@ -65,7 +65,7 @@ void GLUI::build_frame() {
 // A focused control hands the focus on with Tab itself. Without one (after a
 // click on a radio button or on nothing) Tab goes on from the control that
 // held the focus last, or to the window's first (Shift+Tab: last) control.
-void GLUI::take_unclaimed_tab(const GLUI_Frame& frame) {
+void GLUI::take_unclaimed_tab(const GLUI_DrawContext& frame) {
     if (frame.focused != nullptr) {
         last_focused = frame.focused;
         return;
@@ -82,7 +82,7 @@ void GLUI::paint(bool with_input) {
     // window shows its progress, but clicks and keys must not start other
     // operations in the middle of it.
     if (with_input && callback_depth > 0) {
-        if (glui_discard_input(*state)) escape_while_busy = true;
+        if (discard_input()) escape_while_busy = true;
         with_input = false;
     }
     painting = true;
@@ -125,6 +125,22 @@ void GLUI::run_after_frame() {
     for (const auto& f : now) f();
 }
 
+bool GLUI::discard_input() {
+    const int escape = ImGui::GetIO().KeyMap[ImGuiKey_Escape];
+    bool pressed = false;
+    for (const GLUI_InputEvent& e : glui_take_input(*state)) {
+        if (e.type == GLUI_InputEvent::Key && e.down && e.key == escape) pressed = true;
+    }
+    return pressed;
+}
+
+void GLUI::end_editing() {
+    // Only a window with an active item (a field being edited) has editing to end.
+    if (!state || state->context->ActiveId == 0) return;
+    glui_queue_deactivate(*state);
+    glui_paint_now(*state, true);
+}
+
 void GLUI::post_redisplay_unless_painting() {
     if (!painting) glui_post_redisplay_if_open(state->window_id);
 }
@@ -132,10 +148,11 @@ void GLUI::post_redisplay_unless_painting() {
 void GLUI::show_progress() {
     if (callback_depth == 0 || painting) return;
     if (glui_now() - last_paint_time < PROGRESS_INTERVAL) return;
-    glui_paint_now(*state);
+    glui_paint_now(*state, false);
 }
 
 void GLUI::content_changed() {
+    ++content_changes;
     if (!state) return;
     map_stale = true;
     post_redisplay_unless_painting();

@@ -1,8 +1,8 @@
-#ifndef QUILLO_GLUI_FRAME_H
-#define QUILLO_GLUI_FRAME_H
+#ifndef QUILLO_GLUI_DRAW_CONTEXT_H
+#define QUILLO_GLUI_DRAW_CONTEXT_H
 
-// What a control needs while it draws itself into one ImGui frame of its
-// window.
+// The draw context: what a control needs while it draws itself into one
+// ImGui frame of its window. The paint loop (glui_paint.cpp) makes one per frame.
 
 #include <imgui.h>
 
@@ -10,7 +10,7 @@
 
 class GLUI_Control;
 
-struct GLUI_Frame {
+struct GLUI_DrawContext {
     const GLUI_Metrics& m;
     ImDrawList* draw;
     double now;            // seconds, ImGui's clock for this window

@@ -1,0 +1,35 @@
+#ifndef QUILLO_BENCH_SUPPORT_H
+#define QUILLO_BENCH_SUPPORT_H
+
+// What the benchmarks that run the real program's windows share. A benchmark
+// that finds it did not measure what it says it measures stops with a message
+// and a non-zero exit status, so that bench/run-all (and the smoke run in
+// make test) stops there instead of printing figures of nothing.
+
+#include <string>
+
+namespace bench {
+
+// The name failures are reported under: the program's, from argv[0]. main sets it first.
+void setName(const char* argv0);
+
+// Prints "<name>: FAILED: <why>" on standard error, removes the scratch
+// directory if there is one, and exits with status 1.
+[[noreturn]] void fail(const std::string& why);
+
+// Processor time used by the whole process so far, all threads, in seconds.
+double processSeconds();
+
+// A new empty directory under /tmp for the files a benchmark writes; fail()
+// and removeScratchDir() remove it with everything in it.
+std::string makeScratchDir();
+void removeScratchDir();
+
+// What the status line says after a render of `frames` frames that all went to file.
+std::string renderedStatus(int frames);
+// Fails unless the status line reads `expected`.
+void expectStatus(const std::string& expected);
+
+}  // namespace bench
+
+#endif

@@ -1,0 +1,139 @@
+#include "transport.h"
+
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "animator.h"
+#include "control_windows.h"
+#include "frame_export.h"
+#include "frame_files.h"
+#include "glui.h"
+#include "keyframe_editing.h"
+
+namespace {
+
+// A drag or wheel run on the timeline is one undo step, however many times
+// it visits on the way.
+const int TIMELINE_RUN = -2;
+
+// Stops playback and shows the pose at t, held within 0 .. the end; the
+// keyframe it lands on (`keyframe`, or the one at exactly t) becomes the
+// one "Keyframe ID:" shows. The status names `reported` when it is one.
+void goToTime(float t, int keyframe, int reported, const char* label, int run) {
+    const float end = keyframes[maxValidKeyframe].getTime();
+    if (t > end) t = end;
+    if (t < 0.0f) t = 0.0f;
+    if (animate_mode) animateButton(0);
+    const int landedOn = keyframe >= 0 ? keyframe : keyframeAt(keyframes, maxValidKeyframe, t);
+    if (landedOn >= 0) joint_ui_data->setID(landedOn);
+    showPoseAt(t);
+    recordStep(label, run);
+    if (reported >= 0)
+        showStatus("Status: Time %.3f s (keyframe %d)", joint_ui_data->getTime(), reported);
+    else
+        showStatus("Status: Time %.3f s", joint_ui_data->getTime());
+}
+
+// The frame time nearest t among the frames of 0 .. end.
+float nearestFrameTime(float t, float end) {
+    const int last = frameCount(end) - 1;
+    double frame = std::floor((double)t / DUMP_SEC_PER_FRAME + 0.5);
+    if (frame > last) frame = last;
+    if (frame < 0) frame = 0;
+    return frameTime((int)frame);
+}
+
+}  // namespace
+
+// The transport keys: Left and Right step one output frame, Home and End go
+// to the animation's start and end, Page Up and Page Down to the previous and
+// next keyframe. Each stops playback and shows the pose for the new time; one
+// that lands on a keyframe selects it in "Keyframe ID:", so that Update
+// Keyframe stores into the keyframe shown.
+void special(int key, int /*x*/, int /*y*/) {
+    if (renderingFrames()) return;
+    const float now = joint_ui_data->getTime();
+    const float end = keyframes[maxValidKeyframe].getTime();
+    float t;
+    int keyframe = -1;
+    switch (key) {
+    case GLUT_KEY_LEFT: t = frameTimeBefore(now); break;
+    case GLUT_KEY_RIGHT: t = frameTimeAfter(now); break;
+    case GLUT_KEY_HOME: t = 0.0f; break;
+    case GLUT_KEY_END:
+        t = end;
+        keyframe = maxValidKeyframe;
+        break;
+    case GLUT_KEY_PAGE_UP:
+        keyframe = neighbourKeyframe(keyframes, maxValidKeyframe, now, -1);
+        t = keyframe < 0 ? 0.0f : keyframes[keyframe].getTime();
+        break;
+    case GLUT_KEY_PAGE_DOWN:
+        keyframe = neighbourKeyframe(keyframes, maxValidKeyframe, now, +1);
+        t = keyframe < 0 ? end : keyframes[keyframe].getTime();
+        break;
+    default: return;
+    }
+    char label[48];
+    snprintf(label, sizeof label, "time change to %.3f s", t > end ? end : t < 0.0f ? 0.0f : t);
+    // Home, End, Left and Right report only the time, Page Up and Down the keyframe too.
+    goToTime(t, keyframe, key == GLUT_KEY_END ? -1 : keyframe, label, NO_RUN);
+}
+
+void timelinePicked(GLUI_Timeline* timeline) {
+    if (renderingFrames()) return;
+    const float end = keyframes[maxValidKeyframe].getTime();
+    switch (timeline->get_pick()) {
+    case GLUI_TIMELINE_PICK_TICK: {
+        const int keyframe = timeline->get_picked_tick();
+        char label[48];
+        snprintf(label, sizeof label, "time change to keyframe %d", keyframe);
+        return goToTime(keyframes[keyframe].getTime(), keyframe, keyframe, label, NO_RUN);
+    }
+    case GLUI_TIMELINE_PICK_TIME:
+        return goToTime(nearestFrameTime(timeline->get_picked_time(), end), -1, -1, "time change on the timeline",
+                        TIMELINE_RUN);
+    case GLUI_TIMELINE_PICK_WHEEL: {
+        float t = joint_ui_data->getTime();
+        for (int n = timeline->get_wheel_steps(); n > 0; n--) t = frameTimeAfter(t);
+        for (int n = timeline->get_wheel_steps(); n < 0; n++) t = frameTimeBefore(t);
+        return goToTime(t, -1, -1, "time change on the timeline", TIMELINE_RUN);
+    }
+    }
+}
+
+// Output frames sit at multiples of DUMP_SEC_PER_FRAME, computed as a render
+// computes them; these give the frame time just after or just before t. A
+// time a hair off a frame's counts as that frame's.
+float frameTimeAfter(float t) {
+    const double frame = std::floor((double)t / DUMP_SEC_PER_FRAME + 1e-3) + 1;
+    return DUMP_SEC_PER_FRAME * (float)frame;
+}
+
+float frameTimeBefore(float t) {
+    const double frame = std::ceil((double)t / DUMP_SEC_PER_FRAME - 1e-3) - 1;
+    return DUMP_SEC_PER_FRAME * (float)frame;
+}
+
+// The slot of keyframes 0 .. maxValid whose time is the nearest before t
+// (dir -1) or after it (dir +1), among times from 0 to the last keyframe's;
+// -1 when there is none.
+int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir) {
+    const float end = table[maxValid].getTime();
+    int best = -1;
+    for (int i = 0; i <= maxValid; i++) {
+        const float k = table[i].getTime();
+        if (!(k >= 0.0f && k <= end)) continue;
+        if (dir < 0 ? !(k < t) : !(k > t)) continue;
+        if (best < 0 || (dir < 0 ? k > table[best].getTime() : k < table[best].getTime())) best = i;
+    }
+    return best;
+}
+
+int keyframeAt(const Keyframe* table, int maxValid, float t) {
+    for (int i = 0; i <= maxValid; i++)
+        if (table[i].getTime() == t) return i;
+    return -1;
+}
