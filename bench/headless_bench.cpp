@@ -2,10 +2,11 @@
 // chunks in parallel against one process, measured side by side in one run.
 // Needs an X display for the GUI's part (bench/run-all starts an Xvfb).
 //
-//   headless_bench QUILLO_RENDER [--figure] [rounds]
+//   headless_bench QUILLO_RENDER [--figure] [rounds [seconds]]
 //
-// The animation is 40 seconds long: 961 frames at 640x480, the cube (or with
-// --figure the figure in Solid w/ outlines). Each round runs, in an order
+// The animation is 40 seconds long unless `seconds` says otherwise: 961
+// frames at 640x480, the cube (or with --figure the figure in Solid w/
+// outlines). Each round runs, in an order
 // that rotates from round to round (the machine is shared):
 //   - the GUI: Render Frames To File pressed through the control layer, in
 //     this process's view window, from the press to the final status;
@@ -57,12 +58,12 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 const int WIDTH = 640, HEIGHT = 480;
-const float SECONDS = 40.0f;
 const int CHUNKS = 4;
 
 std::string renderProgram;
 bool figure = false;
 int rounds = 5;
+float seconds = 40.0f;
 std::string workDir;
 int frames = 0;
 
@@ -107,7 +108,7 @@ void writeAnimation(const std::string& path) {
     for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
     const float xs[3] = {-2.0f, 2.0f, 0.0f};
     for (int k = 0; k < 3; k++) {
-        table[k].setTime(SECONDS * k / 2);
+        table[k].setTime(seconds * k / 2);
         *table[k].getDOFPtr(ROOT_TRANSLATE_X) = xs[k];
         for (int dof : {R_SHOULDER_PITCH, L_HIP_PITCH, R_KNEE, L_ELBOW, HEAD})
             *table[k].getDOFPtr(dof) = k == 1 ? 40.0f : 5.0f;
@@ -164,8 +165,7 @@ pid_t spawnRender(const std::vector<std::string>& args) {
 
 void waitRender(pid_t pid) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail("quillo-render failed");
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("quillo-render failed");
 }
 
 // Starts each measurement with no dirty pages of an earlier one: 885 MB of
@@ -203,10 +203,10 @@ double guiRender(const std::string& directory) {
     settle();
     const double start = now();
     renderButton()->user_click();
-    const double seconds = now() - start;
+    const double elapsed = now() - start;
     const std::string expected = "Status: " + std::to_string(frames) + " frame(s) rendered to file";
     if (status->get_text() != expected) fail("the GUI's render said \"" + std::string(status->get_text()) + "\"");
-    return seconds;
+    return elapsed;
 }
 
 // ---------------------------------------------------------------------------
@@ -305,28 +305,33 @@ void run(int) {
     for (int r = 0; r < rounds; r++) started.push_back(renderProcesses(fresh("start"), 1, {"-f", "0"}));
 
     const Figure g = figureOf(gui), o = figureOf(one), c = figureOf(chunked), s = figureOf(started);
-    printf("quillo-render and the GUI, %d frames at %dx%d, %s, %d rounds, frames written under %s: "
-           "min / median seconds\n",
-           frames, WIDTH, HEIGHT, figure ? "figure in Solid w/ outlines" : "cube", rounds, workDir.c_str());
+    printf(
+        "quillo-render and the GUI, %d frames at %dx%d, %s, %d rounds, frames written under %s: "
+        "min / median seconds\n",
+        frames, WIDTH, HEIGHT, figure ? "figure in Solid w/ outlines" : "cube", rounds, workDir.c_str());
     printf("  GUI, Render Frames To File, press to status  %6.2f / %6.2f s\n", g.min, g.median);
-    printf("  quillo-render, one process, start to exit    %6.2f / %6.2f s   %5.2f / %5.2f x the GUI's time"
-           "   (goal <= 1.00)\n",
-           o.min, o.median, o.min / g.min, o.median / g.median);
-    printf("  of which start-up and exit (a 1-frame render)  %6.3f / %6.3f s; the rest %.3f ms a frame, the GUI's "
-           "%.3f\n",
-           s.min, s.median, 1000.0 * (o.min - s.min) / frames, 1000.0 * g.min / frames);
-    printf("  quillo-render, %d chunks in parallel          %6.2f / %6.2f s   %5.2f / %5.2f x one process's throughput"
-           "   (goal >= 2.50 on >= 4 cores; %ld here)\n",
-           CHUNKS, c.min, c.median, o.min / c.min, o.median / c.median, sysconf(_SC_NPROCESSORS_ONLN));
+    printf(
+        "  quillo-render, one process, start to exit    %6.2f / %6.2f s   %5.2f / %5.2f x the GUI's time"
+        "   (goal <= 1.00)\n",
+        o.min, o.median, o.min / g.min, o.median / g.median);
+    printf(
+        "  of which start-up and exit (a 1-frame render)  %6.3f / %6.3f s; the rest %.3f ms a frame, the GUI's "
+        "%.3f\n",
+        s.min, s.median, 1000.0 * (o.min - s.min) / frames, 1000.0 * g.min / frames);
+    printf(
+        "  quillo-render, %d chunks in parallel          %6.2f / %6.2f s   %5.2f / %5.2f x one process's throughput"
+        "   (goal >= 2.50 on >= 4 cores; %ld here)\n",
+        CHUNKS, c.min, c.median, o.min / c.min, o.median / c.median, sysconf(_SC_NPROCESSORS_ONLN));
     printf("  one process's frame, each phase finished before the next (ms):");
     double total = 0;
     for (int p = 0; p < PHASES; p++) {
         printf(" %s %.3f%s", phaseNames[p], phaseMs[p], p + 1 < PHASES ? "," : "");
         total += phaseMs[p];
     }
-    printf("; sum %.3f, against %.3f a frame in the process, where the file is written beside the next frame's "
-           "drawing\n",
-           total, 1000.0 * (o.min - s.min) / frames);
+    printf(
+        "; sum %.3f, against %.3f a frame in the process, where the file is written beside the next frame's "
+        "drawing\n",
+        total, 1000.0 * (o.min - s.min) / frames);
     fflush(stdout);
     removeWorkDir();
     exit(0);
@@ -336,7 +341,7 @@ void run(int) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "Usage: headless_bench QUILLO_RENDER [--figure] [rounds]\n");
+        fprintf(stderr, "Usage: headless_bench QUILLO_RENDER [--figure] [rounds [seconds]]\n");
         return 2;
     }
     // Absolute: the renders run from directories of their own.
@@ -345,7 +350,8 @@ int main(int argc, char** argv) {
     free(absolute);
     int next = 2;
     if (argc > next && strcmp(argv[next], "--figure") == 0) figure = true, next++;
-    if (argc > next) rounds = std::max(1, atoi(argv[next]));
+    if (argc > next) rounds = std::max(1, atoi(argv[next++]));
+    if (argc > next) seconds = std::max(0.0f, (float)atof(argv[next]));
     if (access(renderProgram.c_str(), X_OK) != 0) fail(renderProgram + " is not an executable");
 
     // The frames go to memory where there is room for three renders' worth,
@@ -357,7 +363,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(&pattern[0])) fail("cannot make a temporary directory");
     workDir = pattern;
     writeAnimation(workDir + "/keyframes.txt");
-    frames = frameCount(SECONDS);
+    frames = frameCount(seconds);
     measurePhases();
 
     // The GUI, with the same animation loaded as its own button loads it.

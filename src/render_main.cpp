@@ -295,8 +295,9 @@ int render(const RenderOptions& options) {
         return 128 + signal;
     }
     if (!options.quiet) {
-        const std::string part = whole ? "" : std::to_string(range.first) + "-" + std::to_string(range.last) + " of " +
-                                                  std::to_string(frameCount);
+        const std::string part = whole ? ""
+                                       : std::to_string(range.first) + "-" + std::to_string(range.last) + " of " +
+                                             std::to_string(frameCount);
         fprintf(stderr, "%s\n",
                 renderSummary(written, part, options.width, options.height, sizeNote, wallSeconds() - start).c_str());
     }

@@ -72,10 +72,14 @@ bool parseChunk(const std::string& text, FrameSelection& frames, std::string& er
 }
 
 bool parseStyle(const std::string& text, int& style) {
-    if (text == "wireframe") style = RENDER_WIREFRAME;
-    else if (text == "solid") style = RENDER_SOLID;
-    else if (text == "outlines") style = RENDER_SOLID_OUTLINED;
-    else return false;
+    if (text == "wireframe")
+        style = RENDER_WIREFRAME;
+    else if (text == "solid")
+        style = RENDER_SOLID;
+    else if (text == "outlines")
+        style = RENDER_SOLID_OUTLINED;
+    else
+        return false;
     return true;
 }
 
@@ -87,9 +91,9 @@ struct Option {
 };
 
 const Option OPTIONS[] = {
-    {'o', "output", true, "DIR"},     {'s', "size", true, "WxH"},  {0, "figure", false, nullptr},
-    {0, "style", true, "STYLE"},      {'f', "frames", true, "A-B"}, {0, "chunk", true, "K/N"},
-    {0, "video", true, "FILE"},       {'q', "quiet", false, nullptr}, {'h', "help", false, nullptr},
+    {'o', "output", true, "DIR"},   {'s', "size", true, "WxH"},     {0, "figure", false, nullptr},
+    {0, "style", true, "STYLE"},    {'f', "frames", true, "A-B"},   {0, "chunk", true, "K/N"},
+    {0, "video", true, "FILE"},     {'q', "quiet", false, nullptr}, {'h', "help", false, nullptr},
     {0, "version", false, nullptr},
 };
 
@@ -173,9 +177,12 @@ ParsedOptions parseRenderOptions(const std::vector<std::string>& arguments) {
             if (!option) return failure("unknown option --" + name);
             std::string value;
             if (option->takesValue) {
-                if (equals != std::string::npos) value = argument.substr(equals + 1);
-                else if (i + 1 < arguments.size()) value = arguments[++i];
-                else return failure("--" + name + " needs a value (" + option->valueName + ")");
+                if (equals != std::string::npos)
+                    value = argument.substr(equals + 1);
+                else if (i + 1 < arguments.size())
+                    value = arguments[++i];
+                else
+                    return failure("--" + name + " needs a value (" + option->valueName + ")");
             } else if (equals != std::string::npos) {
                 return failure("--" + name + " takes no value");
             }
@@ -188,9 +195,12 @@ ParsedOptions parseRenderOptions(const std::vector<std::string>& arguments) {
                 if (!option) return failure(std::string("unknown option -") + argument[c]);
                 std::string value;
                 if (option->takesValue) {
-                    if (c + 1 < argument.size()) value = argument.substr(c + 1);
-                    else if (i + 1 < arguments.size()) value = arguments[++i];
-                    else return failure(std::string("-") + argument[c] + " needs a value (" + option->valueName + ")");
+                    if (c + 1 < argument.size())
+                        value = argument.substr(c + 1);
+                    else if (i + 1 < arguments.size())
+                        value = arguments[++i];
+                    else
+                        return failure(std::string("-") + argument[c] + " needs a value (" + option->valueName + ")");
                     c = argument.size();
                 }
                 if (!apply(*option, value, options, error)) return failure(error);

@@ -84,10 +84,10 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
 
     const std::string size = std::to_string(paddedWidth) + "x" + std::to_string(paddedHeight);
     const std::string output = "file:" + temporary;
-    const char* argv[] = {FFMPEG,      "-hide_banner", "-loglevel", "error",   "-nostdin", "-y",
-                          "-f",        "rawvideo",     "-pix_fmt",  "rgb24",   "-video_size", size.c_str(),
-                          "-framerate", "24",          "-i",        "pipe:0",  "-c:v",     "libx264",
-                          "-pix_fmt",  "yuv420p",      "-r",        "24",      output.c_str(), nullptr};
+    const char* argv[] = {FFMPEG,       "-hide_banner", "-loglevel", "error",  "-nostdin",     "-y",
+                          "-f",         "rawvideo",     "-pix_fmt",  "rgb24",  "-video_size",  size.c_str(),
+                          "-framerate", "24",           "-i",        "pipe:0", "-c:v",         "libx264",
+                          "-pix_fmt",   "yuv420p",      "-r",        "24",     output.c_str(), nullptr};
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -105,8 +105,7 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
-    const int spawned =
-        posix_spawnp(&ffmpeg, FFMPEG, &files, &attributes, const_cast<char* const*>(argv), environ);
+    const int spawned = posix_spawnp(&ffmpeg, FFMPEG, &files, &attributes, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     close(pipeEnds[0]);

@@ -20,7 +20,9 @@ std::vector<std::string> words(const std::string& line) {
 // shows at once which option went where.
 std::string summary(const RenderOptions& o) {
     std::ostringstream out;
-    out << (o.action == RenderOptions::Help ? "help " : o.action == RenderOptions::Version ? "version " : "")
+    out << (o.action == RenderOptions::Help      ? "help "
+            : o.action == RenderOptions::Version ? "version "
+                                                 : "")
         << o.keyframeFile << " -> " << o.output << " " << o.width << "x" << o.height << (o.figure ? " figure" : "")
         << " style" << o.style;
     const FrameSelection& f = o.frames;
@@ -116,14 +118,14 @@ TEST(RenderOptions, SelectsTheFramesOfARangeOrChunk) {
         {"-f 10-", 241, 10, 240},
         {"-f -20", 241, 0, 20},
         {"-f 240", 241, 240, 240},
-        {"-f 200-999", 241, 200, 240},   // clipped to the animation
-        {"-f 241-300", 241, 241, 240},   // wholly past it: nothing
+        {"-f 200-999", 241, 200, 240},  // clipped to the animation
+        {"-f 241-300", 241, 241, 240},  // wholly past it: nothing
         {"-f 241", 241, 241, 240},
         {"--chunk 0/4", 241, 0, 59},
         {"--chunk 1/4", 241, 60, 119},
         {"--chunk 3/4", 241, 180, 240},
         {"--chunk 0/1", 241, 0, 240},
-        {"--chunk 2/32", 3, 0, -1},      // more chunks than frames: some get none
+        {"--chunk 2/32", 3, 0, -1},  // more chunks than frames: some get none
         {"--chunk 31/32", 3, 2, 2},
         {"-f 100-199 --chunk 1/2", 241, 150, 199},
         {"-f 100-199 --chunk 1/2", 120, 110, 119},

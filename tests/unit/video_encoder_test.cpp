@@ -17,7 +17,8 @@ bool haveFfmpeg() { return system("command -v ffmpeg >/dev/null && command -v ff
 std::string probe(const std::string& path) {
     const std::string command =
         "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-        "stream=nb_read_frames,width,height,r_frame_rate,pix_fmt,codec_name -of csv=p=0 'file:" + path + "'";
+        "stream=nb_read_frames,width,height,r_frame_rate,pix_fmt,codec_name -of csv=p=0 'file:" +
+        path + "'";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[256];
