@@ -235,7 +235,7 @@ void measurePhases() {
     double sum[PHASES] = {};
     settle();
     for (int k = 0; k < frames; k++) {
-        const Vector pose = interpolateKeyframes(table, maxValid, frameTime(k));
+        const Vector pose = animationPoseAt(table, maxValid, frameTime(k));
         scene.pose = &pose;
         double t = now();
         drawScene(scene);

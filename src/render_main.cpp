@@ -268,7 +268,7 @@ int render(const RenderOptions& options) {
     bool ok = true;
     for (long long frame = range.first; frame <= range.last && ok; frame++) {
         if (terminationRequested()) break;
-        const Vector pose = interpolateKeyframes(table.data(), maxValid, frameTime(static_cast<int>(frame)));
+        const Vector pose = animationPoseAt(table.data(), maxValid, frameTime(static_cast<int>(frame)));
         scene.pose = &pose;
         drawScene(scene);
         ok = sink->put(frame, error);
