@@ -13,6 +13,7 @@
 // were handed over, each with writePPM or writePGM in the raw form. finish()
 // waits for the last one. Only the main thread calls the member functions.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     // (0 when what stood at its name was no file to replace, see netpbm.h).
     int failures() const { return failed; }
     int firstFailure() const { return firstError; }
+    // While files are still being written: whether one has failed so far, so
+    // that a render can stop at once rather than fail with every frame.
+    bool anyFailedSoFar() const { return failed.load(std::memory_order_relaxed) > 0; }
 
 private:
     struct Frame {
@@ -60,8 +64,8 @@ private:
     long handedOver = 0;  // frames given to write(), guarded by lock
     long written = 0;     // frames the thread is done with, guarded by lock
     bool stopping = false;
-    int failed = 0;       // touched by the thread only until finish() has joined it
-    int firstError = 0;
+    std::atomic<int> failed{0};  // written by the thread only
+    int firstError = 0;          // touched by the thread only until finish() has joined it
     std::thread thread;
 };
 

@@ -1,0 +1,390 @@
+// quillo-render against the GUI's own render of the same animation, and
+// chunks in parallel against one process, measured side by side in one run.
+// Needs an X display for the GUI's part (bench/run-all starts an Xvfb).
+//
+//   headless_bench QUILLO_RENDER [--figure] [rounds [seconds]]
+//
+// The animation is 40 seconds long unless `seconds` says otherwise: 961
+// frames at 640x480, the cube (or with --figure the figure in Solid w/
+// outlines). Each round runs, in an order
+// that rotates from round to round (the machine is shared):
+//   - the GUI: Render Frames To File pressed through the control layer, in
+//     this process's view window, from the press to the final status;
+//   - quillo-render as one process, from its start to its exit;
+//   - quillo-render as 4 processes at once, one chunk each, from the start
+//     of the first to the exit of the last.
+// Before the GUI starts, one pass of quillo-render's steps in an off-screen
+// context of this process, each finished before the next (glFinish), shows
+// where a frame's time goes: drawing, read-back, writing the file.
+//
+// It checks that it measured real frames: the first round's files of all
+// three are compared byte for byte, every file of every round is whole, and
+// the first frame shows the scene over the clear colour. It stops with
+// "headless_bench: FAILED" otherwise.
+
+#include <GL/freeglut.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "animator.h"
+#include "control_windows.h"
+#include "figure.h"
+#include "frame_files.h"
+#include "glui.h"
+#include "interpolation.h"
+#include "keyframe_file.h"
+#include "netpbm.h"
+#include "offscreen_gl.h"
+#include "scene.h"
+#include "view_format.h"
+
+extern char** environ;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const int WIDTH = 640, HEIGHT = 480;
+const int CHUNKS = 4;
+
+std::string renderProgram;
+bool figure = false;
+int rounds = 5;
+float seconds = 40.0f;
+std::string workDir;
+int frames = 0;
+
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+void removeWorkDir() {
+    if (workDir.empty()) return;
+    const std::string cleanup = "rm -rf '" + workDir + "'";
+    if (chdir("/") != 0 || system(cleanup.c_str()) != 0) perror("headless_bench cleanup");
+}
+
+[[noreturn]] void fail(const std::string& why) {
+    fprintf(stderr, "headless_bench: FAILED: %s\n", why.c_str());
+    removeWorkDir();
+    exit(1);
+}
+
+std::string frameName(int k) {
+    char name[32];
+    snprintf(name, sizeof name, FRAME_FILE_NAME, k);
+    return name;
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh, empty directory under the work directory.
+std::string fresh(const std::string& name) {
+    const std::string path = workDir + "/" + name;
+    const std::string command = "rm -rf '" + path + "' && mkdir '" + path + "'";
+    if (system(command.c_str()) != 0) fail("cannot prepare " + path);
+    return path;
+}
+
+// The animation: translate x -2 -> 2 -> 0 and a stride each way, so that
+// every frame differs, the cube's and the figure's alike.
+void writeAnimation(const std::string& path) {
+    Keyframe table[MAX_KEYFRAMES];
+    for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
+    const float xs[3] = {-2.0f, 2.0f, 0.0f};
+    for (int k = 0; k < 3; k++) {
+        table[k].setTime(seconds * k / 2);
+        *table[k].getDOFPtr(ROOT_TRANSLATE_X) = xs[k];
+        for (int dof : {R_SHOULDER_PITCH, L_HIP_PITCH, R_KNEE, L_ELBOW, HEAD})
+            *table[k].getDOFPtr(dof) = k == 1 ? 40.0f : 5.0f;
+    }
+    if (saveKeyframes(path.c_str(), table, 2).kind != SaveResult::Saved) fail("cannot write " + path);
+}
+
+const std::string header = "P6\n640 480\n255\n";
+const size_t FILE_SIZE = header.size() + (size_t)WIDTH * HEIGHT * 3;
+
+// Every frame file is there and whole, and the first shows the scene: the
+// clear colour in its corner and the cube's white (or the figure, which
+// shows no white) elsewhere.
+void checkFrames(const std::string& directory) {
+    for (int k = 0; k < frames; k++) {
+        struct stat st;
+        if (stat((directory + "/" + frameName(k)).c_str(), &st) != 0 || (size_t)st.st_size != FILE_SIZE)
+            fail(directory + "/" + frameName(k) + " is missing or not a whole frame");
+    }
+    const Bytes first = readFile(directory + "/" + frameName(0));
+    const unsigned char* pixels = first.data() + header.size();
+    if (pixels[0] != 178 || pixels[1] != 178 || pixels[2] != 230)
+        fail(directory + "/" + frameName(0) + "'s corner is not the clear colour");
+    long white = 0, other = 0;
+    for (size_t i = 0; i < (size_t)WIDTH * HEIGHT * 3; i += 3) {
+        white += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
+        other += !(pixels[i] == 178 && pixels[i + 1] == 178 && pixels[i + 2] == 230);
+    }
+    if (figure ? white > 0 || other < 1000 : white < 1000)
+        fail(directory + "/" + frameName(0) + " does not show the " + (figure ? "figure" : "cube"));
+}
+
+void checkSame(const std::string& a, const std::string& b) {
+    for (int k = 0; k < frames; k++)
+        if (readFile(a + "/" + frameName(k)) != readFile(b + "/" + frameName(k)))
+            fail(a + "/" + frameName(k) + " and " + b + "/" + frameName(k) + " differ");
+}
+
+// ---------------------------------------------------------------------------
+// quillo-render, as processes
+
+pid_t spawnRender(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {renderProgram, "-q"};
+    if (figure) all.insert(all.end(), {"--figure", "--style", "outlines"});
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, renderProgram.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        fail("cannot start " + renderProgram);
+    return pid;
+}
+
+void waitRender(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("quillo-render failed");
+}
+
+// Starts each measurement with no dirty pages of an earlier one: 885 MB of
+// frames a render, three renders a round, would otherwise reach the kernel's
+// dirty limit and throttle whichever render runs then.
+void settle() { sync(); }
+
+double renderProcesses(const std::string& directory, int chunks, const std::vector<std::string>& extra = {}) {
+    const std::string keyframes = workDir + "/keyframes.txt";
+    settle();
+    const double start = now();
+    std::vector<pid_t> running;
+    for (int k = 0; k < chunks; k++) {
+        std::vector<std::string> args = {"-o", directory, keyframes};
+        if (chunks > 1) args.insert(args.end(), {"--chunk", std::to_string(k) + "/" + std::to_string(chunks)});
+        args.insert(args.end(), extra.begin(), extra.end());
+        running.push_back(spawnRender(args));
+    }
+    for (pid_t pid : running) waitRender(pid);
+    return now() - start;
+}
+
+// ---------------------------------------------------------------------------
+// The GUI
+
+GLUI_Button* renderButton() {
+    auto* button = dynamic_cast<GLUI_Button*>(glui_keyframe->find_control("Render Frames To File"));
+    if (!button) fail("no Render Frames To File button in Keyframe Control");
+    return button;
+}
+
+double guiRender(const std::string& directory) {
+    if (chdir(directory.c_str()) != 0) fail("cannot enter " + directory);
+    glutSetWindow(windowID);
+    settle();
+    const double start = now();
+    renderButton()->user_click();
+    const double elapsed = now() - start;
+    const std::string expected = "Status: " + std::to_string(frames) + " frame(s) rendered to file";
+    if (status->get_text() != expected) fail("the GUI's render said \"" + std::string(status->get_text()) + "\"");
+    return elapsed;
+}
+
+// ---------------------------------------------------------------------------
+// One frame's phases off screen, before the GUI starts
+
+enum Phase { Draw, ReadBack, Write, PHASES };
+const char* const phaseNames[PHASES] = {"draw", "read-back", "write (the frame writers, one after another)"};
+double phaseMs[PHASES];
+
+void measurePhases() {
+    setenv("LP_NUM_THREADS", "0", 0);
+    OffscreenGl gl;
+    std::string error;
+    if (!gl.open(WIDTH, HEIGHT, VIEW_FRAMEBUFFER_FORMAT, error)) fail(error);
+    initSceneGl();
+    setSceneViewport(WIDTH, HEIGHT);
+    Keyframe table[MAX_KEYFRAMES];
+    int maxValid = 0;
+    if (loadKeyframes((workDir + "/keyframes.txt").c_str(), table, &maxValid).kind != LoadResult::Loaded)
+        fail("cannot load the animation");
+    const std::string directory = fresh("phases");
+    Bytes rgba((size_t)WIDTH * HEIGHT * 4);
+    Scene scene;
+    scene.showFigure = figure;
+    scene.renderStyle = RENDER_SOLID_OUTLINED;
+    double sum[PHASES] = {};
+    settle();
+    for (int k = 0; k < frames; k++) {
+        const Vector pose = animationPoseAt(table, maxValid, frameTime(k));
+        scene.pose = &pose;
+        double t = now();
+        drawScene(scene);
+        glFinish();
+        sum[Draw] += now() - t;
+        t = now();
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        sum[ReadBack] += now() - t;
+        t = now();
+        if (!writePPM((directory + "/" + frameName(k)).c_str(), rgba.data(), WIDTH, HEIGHT, true))
+            fail("cannot write the phases' frames");
+        sum[Write] += now() - t;
+    }
+    for (int p = 0; p < PHASES; p++) phaseMs[p] = 1000.0 * sum[p] / frames;
+    checkFrames(directory);
+    fresh("phases");
+}
+
+// ---------------------------------------------------------------------------
+// Report
+
+struct Figure {
+    double min, median;
+};
+
+Figure figureOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
+}
+
+void run(int) {
+    std::vector<double> gui, one, chunked;
+    for (int r = 0; r < rounds; r++) {
+        for (int i = 0; i < 3; i++) {
+            switch ((r + i) % 3) {
+            case 0: {
+                const std::string d = fresh("gui");
+                gui.push_back(guiRender(d));
+                checkFrames(d);
+                break;
+            }
+            case 1: {
+                const std::string d = fresh("one");
+                one.push_back(renderProcesses(d, 1));
+                checkFrames(d);
+                break;
+            }
+            case 2: {
+                const std::string d = fresh("chunks");
+                chunked.push_back(renderProcesses(d, CHUNKS));
+                checkFrames(d);
+                break;
+            }
+            }
+        }
+        if (r == 0) {
+            checkSame(workDir + "/one", workDir + "/gui");
+            checkSame(workDir + "/chunks", workDir + "/gui");
+        }
+    }
+
+    // What a process pays before its first frame is out and after its last:
+    // loading Mesa and LLVM, the context, the first frame's shaders.
+    std::vector<double> started;
+    for (int r = 0; r < rounds; r++) started.push_back(renderProcesses(fresh("start"), 1, {"-f", "0"}));
+
+    const Figure g = figureOf(gui), o = figureOf(one), c = figureOf(chunked), s = figureOf(started);
+    printf(
+        "quillo-render and the GUI, %d frames at %dx%d, %s, %d rounds, frames written under %s: "
+        "min / median seconds\n",
+        frames, WIDTH, HEIGHT, figure ? "figure in Solid w/ outlines" : "cube", rounds, workDir.c_str());
+    printf("  GUI, Render Frames To File, press to status  %6.2f / %6.2f s\n", g.min, g.median);
+    printf(
+        "  quillo-render, one process, start to exit    %6.2f / %6.2f s   %5.2f / %5.2f x the GUI's time"
+        "   (goal <= 1.00)\n",
+        o.min, o.median, o.min / g.min, o.median / g.median);
+    printf(
+        "  of which start-up and exit (a 1-frame render)  %6.3f / %6.3f s; the rest %.3f ms a frame, the GUI's "
+        "%.3f\n",
+        s.min, s.median, 1000.0 * (o.min - s.min) / frames, 1000.0 * g.min / frames);
+    printf(
+        "  quillo-render, %d chunks in parallel          %6.2f / %6.2f s   %5.2f / %5.2f x one process's throughput"
+        "   (goal >= 2.50 on >= 4 cores; %ld here)\n",
+        CHUNKS, c.min, c.median, o.min / c.min, o.median / c.median, sysconf(_SC_NPROCESSORS_ONLN));
+    printf("  one process's frame, each phase finished before the next (ms):");
+    double total = 0;
+    for (int p = 0; p < PHASES; p++) {
+        printf(" %s %.3f%s", phaseNames[p], phaseMs[p], p + 1 < PHASES ? "," : "");
+        total += phaseMs[p];
+    }
+    printf(
+        "; sum %.3f, against %.3f a frame in the process, where the file is written beside the next frame's "
+        "drawing\n",
+        total, 1000.0 * (o.min - s.min) / frames);
+    fflush(stdout);
+    removeWorkDir();
+    exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "Usage: headless_bench QUILLO_RENDER [--figure] [rounds [seconds]]\n");
+        return 2;
+    }
+    // Absolute: the renders run from directories of their own.
+    char* absolute = realpath(argv[1], nullptr);
+    renderProgram = absolute ? absolute : argv[1];
+    free(absolute);
+    int next = 2;
+    if (argc > next && strcmp(argv[next], "--figure") == 0) figure = true, next++;
+    if (argc > next) rounds = std::max(1, atoi(argv[next++]));
+    if (argc > next) seconds = std::max(0.0f, (float)atof(argv[next]));
+    if (access(renderProgram.c_str(), X_OK) != 0) fail(renderProgram + " is not an executable");
+
+    // The frames go to memory where there is room for three renders' worth,
+    // so that the disk's own delays (writeback of the renders before) stay
+    // out of a comparison of the two programs.
+    struct statvfs shm;
+    const bool inMemory = statvfs("/dev/shm", &shm) == 0 && (double)shm.f_bavail * shm.f_frsize > 4e9;
+    std::string pattern = std::string(inMemory ? "/dev/shm" : "/tmp") + "/quillo-headless-bench-XXXXXX";
+    if (!mkdtemp(&pattern[0])) fail("cannot make a temporary directory");
+    workDir = pattern;
+    writeAnimation(workDir + "/keyframes.txt");
+    frames = frameCount(seconds);
+    measurePhases();
+
+    // The GUI, with the same animation loaded as its own button loads it.
+    char width[] = "640", height[] = "480";
+    char* sizeArgs[] = {argv[0], width, height};
+    readWindowSize(3, sizeArgs);
+    initDS();
+    initGlut(1, argv);
+    initGlui();
+    initGl();
+    if (figure) {
+        showFigure = 1;
+        renderStyle = RENDER_SOLID_OUTLINED;
+    }
+    if (chdir(workDir.c_str()) != 0) fail("cannot enter " + workDir);
+    loadKeyframesFromFileButton(0);
+    if (std::string(status->get_text()) != "Status: Keyframes loaded successfully")
+        fail("the GUI did not load the animation: " + std::string(status->get_text()));
+    if (frameCount(keyframes[maxValidKeyframe].getTime()) != frames) fail("the GUI's animation has another length");
+
+    glutTimerFunc(1000, run, 0);  // let the windows come up first
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,25 @@
+#ifndef QUILLO_FRAME_STREAM_H
+#define QUILLO_FRAME_STREAM_H
+
+// Frames that leave the process through a pipe rather than as files: raw PPMs
+// one after another (a stream that image2pipe readers take), or bare RGB
+// for an encoder. Pictures come as the graphics library reads them back:
+// four bytes a pixel, the bottom row first.
+
+#include <cstddef>
+#include <string>
+
+// RGB rows top first, `paddedWidth` x `paddedHeight` (at least the picture's
+// size), the extra column and row repeating the picture's last ones.
+void rgbTopRowFirst(const unsigned char* rgba, int width, int height, int paddedWidth, int paddedHeight,
+                    unsigned char* rgb);
+
+// The header writePPM gives a raw PPM of that size, so that a stream of
+// frames is the frame files one after another, byte for byte.
+std::string rawPpmHeader(int width, int height);
+
+// Writes all `size` bytes to `fd`, through short writes and interruptions;
+// false with errno set when the other end is gone or the write fails.
+bool writeAll(int fd, const void* bytes, size_t size);
+
+#endif

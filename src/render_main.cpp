@@ -1,0 +1,323 @@
+// quillo-render: the GUI's Render Frames To File without a display. The same
+// scene code draws each frame into an off-screen context of the view
+// window's framebuffer format, and the same writers put it in the same files,
+// so the frames are the GUI's byte for byte. Ranges and chunks of the frames
+// let a scheduler spread one animation over many processes or machines.
+
+#include <GL/gl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame_files.h"
+#include "frame_readback.h"
+#include "frame_stream.h"
+#include "frame_writer.h"
+#include "interpolation.h"
+#include "keyframe.h"
+#include "keyframe_file.h"
+#include "keyframe_load_failure.h"
+#include "offscreen_gl.h"
+#include "render_options.h"
+#include "render_progress.h"
+#include "scene.h"
+#include "termination.h"
+#include "video_encoder.h"
+#include "view_format.h"
+
+namespace {
+
+const char PROGRAM[] = "quillo-render";
+// Frames read back and not yet written, as the GUI's render allows.
+const int FRAMES_AHEAD = 2;
+
+enum ExitStatus { DONE = 0, FAILED = 1, USAGE = 2 };
+
+__attribute__((format(printf, 1, 2))) void say(const char* format, ...) {
+    fprintf(stderr, "%s: ", PROGRAM);
+    va_list arguments;
+    va_start(arguments, format);
+    vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    fputc('\n', stderr);
+}
+
+const char* signalName(int signal) {
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    }
+    return "a signal";
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// "frames/frame007.ppm", or "frame007.ppm" in the working directory, as the
+// GUI names it.
+std::string framePath(const std::string& directory, long long frame) {
+    char name[32];
+    snprintf(name, sizeof name, FRAME_FILE_NAME, static_cast<int>(frame));
+    if (directory == ".") return name;
+    return directory + (directory.back() == '/' ? "" : "/") + name;
+}
+
+// Makes the directory and any missing parents, as mkdir -p: chunks started
+// at once may race to make it, and each finding it made is fine.
+bool makeDirectories(const std::string& path, std::string& error) {
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+            error = "cannot make " + prefix + ": " + strerror(errno);
+            return false;
+        }
+        if (end == std::string::npos) break;
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return error = path + ": " + strerror(errno), false;
+    if (!S_ISDIR(st.st_mode)) return error = path + " is not a directory", false;
+    if (access(path.c_str(), W_OK | X_OK) != 0)
+        return error = "cannot write in " + path + ": " + strerror(errno), false;
+    return true;
+}
+
+// Where the frames go: files, the standard output, or ffmpeg.
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // The frame just drawn, read from the current context; false with
+    // `error` once frames can no longer go out.
+    virtual bool put(long long frame, std::string& error) = 0;
+    // After the last frame (also after a stop): false with `error` when a
+    // frame or the output as a whole failed.
+    virtual bool finish(std::string& error) = 0;
+    // How many frames are out whole.
+    virtual long long written() const = 0;
+};
+
+class FileSink : public FrameSink {
+public:
+    FileSink(const std::string& directory, int width, int height)
+        : directory(directory), width(width), height(height), writer(FRAMES_AHEAD) {}
+
+    bool put(long long frame, std::string& error) override {
+        writeFrame(framePath(directory, frame).c_str(), width, height, writer);
+        handedOver++;
+        // A full disk or a lost directory fails every frame after it too:
+        // stop at the first, with its reason.
+        return !writer.anyFailedSoFar() || finish(error);
+    }
+
+    bool finish(std::string& error) override {
+        writer.finish();
+        if (writer.failures() == 0) return true;
+        const char* reason = writer.firstFailure() ? strerror(writer.firstFailure()) : "not a regular file";
+        error = "cannot write frame files in " + directory + ": " + reason;
+        return false;
+    }
+
+    long long written() const override { return handedOver - writer.failures(); }
+
+private:
+    std::string directory;
+    int width, height;
+    FrameWriter writer;
+    long long handedOver = 0;
+};
+
+std::vector<unsigned char> readBack(int width, int height) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// "-o -": each frame as its file's bytes, one after another.
+class StreamSink : public FrameSink {
+public:
+    StreamSink(int width, int height) : width(width), height(height) {}
+
+    bool put(long long, std::string& error) override {
+        const std::vector<unsigned char> rgba = readBack(width, height);
+        const std::string header = rawPpmHeader(width, height);
+        frame.resize(header.size() + static_cast<size_t>(width) * height * 3);
+        memcpy(frame.data(), header.data(), header.size());
+        rgbTopRowFirst(rgba.data(), width, height, width, height, frame.data() + header.size());
+        if (!writeAll(STDOUT_FILENO, frame.data(), frame.size()))
+            return error = std::string("cannot write to standard output: ") + strerror(errno), false;
+        count++;
+        return true;
+    }
+    bool finish(std::string&) override { return true; }
+    long long written() const override { return count; }
+
+private:
+    int width, height;
+    std::vector<unsigned char> frame;
+    long long count = 0;
+};
+
+class VideoSink : public FrameSink {
+public:
+    VideoSink(int width, int height) : width(width), height(height) {}
+    VideoEncoder encoder;
+
+    bool put(long long, std::string& error) override {
+        if (!encoder.write(readBack(width, height).data(), error)) return count = 0, false;  // no video is left
+        count++;
+        return true;
+    }
+    bool finish(std::string& error) override {
+        // Stopped before the first frame: no video at all rather than an
+        // empty one (the encoder, abandoned, removes its file).
+        if (count == 0) return true;
+        if (encoder.finish(error)) return true;
+        count = 0;
+        return false;
+    }
+    long long written() const override { return count; }
+
+private:
+    int width, height;
+    long long count = 0;
+};
+
+bool loadAnimation(const std::string& path, std::vector<Keyframe>& table, int& maxValid) {
+    table = std::vector<Keyframe>(MAX_KEYFRAMES);
+    for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
+    maxValid = 0;
+    const LoadResult result = path == "-" ? readKeyframes(stdin, table.data(), &maxValid)
+                                          : loadKeyframes(path.c_str(), table.data(), &maxValid);
+    if (result.kind == LoadResult::Loaded) return true;
+    say("%s", keyframeLoadFailure(path == "-" ? "(standard input)" : path, result).c_str());
+    return false;
+}
+
+int render(const RenderOptions& options) {
+    const double start = wallSeconds();
+    std::vector<Keyframe> table;
+    int maxValid = 0;
+    if (!loadAnimation(options.keyframeFile, table, maxValid)) return FAILED;
+
+    const int frameCount = ::frameCount(table[maxValid].getTime());
+    const FrameRange range = selectFrames(options.frames, frameCount);
+    const bool toFiles = options.video.empty() && options.output != "-";
+    const bool toStream = options.video.empty() && !toFiles;
+    const bool whole = range.first == 0 && range.count() == frameCount;
+
+    std::string error;
+    if (toFiles && !makeDirectories(options.output, error)) return say("%s", error.c_str()), FAILED;
+    if (toStream && isatty(STDOUT_FILENO)) {
+        say("-o - writes binary PPM frames, and standard output is a terminal: send it into a pipe or a file");
+        return FAILED;
+    }
+    if (range.count() == 0) {
+        const std::string frames = frameCount > 0 ? "0-" + std::to_string(frameCount - 1) : "none";
+        if (!options.video.empty()) {
+            say("no frames to encode into %s: the animation's frames are %s", options.video.c_str(), frames.c_str());
+            return FAILED;
+        }
+        if (!options.quiet) say("no frames to render: the animation's frames are %s", frames.c_str());
+        return DONE;
+    }
+
+    // The software renderer's threads cost more than they save on a scene
+    // this small, as in the GUI; and parallel chunks want one core each.
+    setenv("LP_NUM_THREADS", "0", 0);
+    OffscreenGl gl;
+    if (!gl.open(options.width, options.height, VIEW_FRAMEBUFFER_FORMAT, error))
+        return say("%s", error.c_str()), FAILED;
+    initSceneGl();
+    setSceneViewport(options.width, options.height);
+
+    // From here SIGINT and SIGTERM stop the render between frames.
+    const TerminationDeferred deferred;
+    std::unique_ptr<FrameSink> sink;
+    std::string sizeNote;
+    if (toFiles) {
+        removeStaleFrameTemporaries(options.output, static_cast<int>(range.first), static_cast<int>(range.last));
+        sink.reset(new FileSink(options.output, options.width, options.height));
+    } else if (toStream) {
+        sink.reset(new StreamSink(options.width, options.height));
+    } else {
+        VideoSink* video = new VideoSink(options.width, options.height);
+        sink.reset(video);
+        if (!video->encoder.start(options.video, options.width, options.height, error))
+            return say("%s", error.c_str()), FAILED;
+        if (video->encoder.padded())
+            sizeNote = "padded to " + std::to_string(video->encoder.encodedWidth()) + "x" +
+                       std::to_string(video->encoder.encodedHeight()) + " for yuv420p";
+    }
+
+    Scene scene;
+    scene.renderStyle = options.style;
+    scene.showFigure = options.figure;
+    ProgressLine progress(stderr, isatty(STDERR_FILENO) && !options.quiet, range.count());
+    const double renderStart = wallSeconds();
+    bool ok = true;
+    for (long long frame = range.first; frame <= range.last && ok; frame++) {
+        if (terminationRequested()) break;
+        const Vector pose = animationPoseAt(table.data(), maxValid, frameTime(static_cast<int>(frame)));
+        scene.pose = &pose;
+        drawScene(scene);
+        ok = sink->put(frame, error);
+        progress.update(frame - range.first + 1, wallSeconds() - renderStart);
+    }
+    // After a failed frame the sink is done and the error says why.
+    const bool finished = ok ? sink->finish(error) : false;
+    progress.clear();
+
+    if (toFiles) {
+        const std::string leftover = firstFrameFileFrom(options.output, frameCount);
+        if (!leftover.empty())
+            say("%s and above are left from an earlier render%s", leftover.c_str(),
+                options.output == "." ? "" : (" in " + options.output).c_str());
+    }
+    const long long written = sink->written();
+    const int signal = terminationRequested();
+    if (!ok || !finished) {
+        say("%s; %lld of %lld frames written", error.c_str(), written, range.count());
+        if (!signal) return FAILED;
+    }
+    if (signal) {
+        say("stopped by %s: %lld of %lld frames written", signalName(signal), written, range.count());
+        return 128 + signal;
+    }
+    if (!options.quiet) {
+        const std::string part = whole ? ""
+                                       : std::to_string(range.first) + "-" + std::to_string(range.last) + " of " +
+                                             std::to_string(frameCount);
+        fprintf(stderr, "%s\n",
+                renderSummary(written, part, options.width, options.height, sizeNote, wallSeconds() - start).c_str());
+    }
+    return DONE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    installTerminationHandlers();
+    const ParsedOptions parsed = parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok) {
+        say("%s", parsed.error.c_str());
+        fprintf(stderr, "%s\nTry '%s --help' for the options.\n", renderUsage().c_str(), PROGRAM);
+        return USAGE;
+    }
+    switch (parsed.options.action) {
+    case RenderOptions::Help: fputs(renderHelp().c_str(), stdout); return DONE;
+    case RenderOptions::Version: printf("%s %s\n", PROGRAM, QUILLO_VERSION); return DONE;
+    case RenderOptions::Render: break;
+    }
+    return render(parsed.options);
+}

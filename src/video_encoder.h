@@ -1,0 +1,57 @@
+#ifndef QUILLO_VIDEO_ENCODER_H
+#define QUILLO_VIDEO_ENCODER_H
+
+// A video made by ffmpeg (found on PATH) from frames piped into it: H.264 in
+// yuv420p at 24 frames a second, in whatever container the file's extension
+// names. ffmpeg is started with an argument vector, never through a shell,
+// and the file name goes to it as a plain file ("file:" protocol), so no
+// character in it is interpreted.
+//
+// The video is written beside its name and put in place when ffmpeg has
+// finished it, so the name holds a whole video or nothing new. yuv420p holds
+// only even sizes: an odd width or height gets one more column or row,
+// repeating the last.
+//
+// ffmpeg runs in a process group of its own, so a Ctrl-C at the terminal
+// reaches only the renderer, which then ends the video after the last frame
+// it has drawn. From start() on, SIGPIPE is ignored in this process, so that
+// an ffmpeg that ends early is an error of write().
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class VideoEncoder {
+public:
+    VideoEncoder() = default;
+    ~VideoEncoder();  // an encoder not finished is stopped and its file removed
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    // Starts ffmpeg for width x height frames into `path`; false with the
+    // reason in `error` (ffmpeg missing, the directory not writable).
+    bool start(const std::string& path, int width, int height, std::string& error);
+
+    // The size of the encoded frames, and whether it differs from the frames'.
+    int encodedWidth() const { return paddedWidth; }
+    int encodedHeight() const { return paddedHeight; }
+    bool padded() const { return paddedWidth != width || paddedHeight != height; }
+
+    // One picture as read back (four bytes a pixel, bottom row first).
+    bool write(const unsigned char* rgba, std::string& error);
+
+    // Ends the input, waits for ffmpeg and puts the video in place.
+    bool finish(std::string& error);
+
+private:
+    void abandon();
+
+    std::string path, temporary;
+    int width = 0, height = 0, paddedWidth = 0, paddedHeight = 0;
+    int input = -1;  // the pipe into ffmpeg's standard input
+    pid_t ffmpeg = -1;
+    std::vector<unsigned char> rgb;
+};
+
+#endif

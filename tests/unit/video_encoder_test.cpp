@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "scratch_files.h"
+#include "video_encoder.h"
+
+namespace {
+
+bool haveFfmpeg() { return system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null") == 0; }
+
+// "frames,width,height,rate" of the video's first stream, as ffprobe counts
+// them by decoding.
+std::string probe(const std::string& path) {
+    const std::string command =
+        "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+        "stream=nb_read_frames,width,height,r_frame_rate,pix_fmt,codec_name -of csv=p=0 'file:" +
+        path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (pipe) pclose(pipe);
+    return out;
+}
+
+void encode(VideoEncoder& video, int frames, int width, int height) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    for (int k = 0; k < frames; k++) {
+        for (size_t i = 0; i < rgba.size(); i++) rgba[i] = static_cast<unsigned char>(i + 40 * k);
+        std::string error;
+        ASSERT_TRUE(video.write(rgba.data(), error)) << error;
+    }
+}
+
+TEST(VideoEncoder, EncodesEveryFrameUnderANameTakenLiterally) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg or ffprobe is not on PATH (scripts/bootstrap installs them)";
+    scratch::Directory dir;
+    // A shell, or ffmpeg's own protocol parsing, would make something else of this.
+    const std::string name = dir.file("a b;$(touch x)|pipe:1 -y.mp4");
+    VideoEncoder video;
+    std::string error;
+    ASSERT_TRUE(video.start(name, 33, 17, error)) << error;
+    EXPECT_TRUE(video.padded());
+    EXPECT_EQ(video.encodedWidth(), 34);
+    EXPECT_EQ(video.encodedHeight(), 18);
+    encode(video, 7, 33, 17);
+    ASSERT_TRUE(video.finish(error)) << error;
+
+    EXPECT_EQ(probe(name), "h264,34,18,yuv420p,24/1,7\n");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a b;$(touch x)|pipe:1 -y.mp4"});
+}
+
+TEST(VideoEncoder, LeavesNothingWhenItCannotFinish) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not on PATH (scripts/bootstrap installs it)";
+    scratch::Directory dir;
+    {
+        // Abandoned half way: no video, no temporary.
+        VideoEncoder video;
+        std::string error;
+        ASSERT_TRUE(video.start(dir.file("out.mp4"), 16, 16, error)) << error;
+        encode(video, 3, 16, 16);
+    }
+    {
+        // A name whose extension names no container ffmpeg knows.
+        VideoEncoder video;
+        std::string error;
+        testing::internal::CaptureStderr();  // ffmpeg's own message
+        ASSERT_TRUE(video.start(dir.file("out.nosuchformat"), 16, 16, error)) << error;
+        std::vector<unsigned char> rgba(16 * 16 * 4);
+        bool ok = true;
+        for (int k = 0; k < 100 && ok; k++) ok = video.write(rgba.data(), error);
+        if (ok) ok = video.finish(error);
+        const std::string ffmpegSays = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, "ffmpeg failed with exit status 1") << ffmpegSays;
+    }
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(VideoEncoder, SaysWhenThereIsNoFfmpeg) {
+    scratch::Directory dir;
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", dir.path().c_str(), 1);
+    VideoEncoder video;
+    std::string error;
+    EXPECT_FALSE(video.start(dir.file("out.mp4"), 16, 16, error));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(error, "--video needs ffmpeg, and there is none on PATH (Debian: apt install ffmpeg)");
+    EXPECT_TRUE(dir.entries().empty());
+
+    ASSERT_EQ(mkdir(dir.file("film.mp4").c_str(), 0755), 0);
+    EXPECT_FALSE(video.start(dir.file("film.mp4"), 16, 16, error));
+    EXPECT_EQ(error, "cannot write " + dir.file("film.mp4") + ": Is a directory");
+}
+
+}  // namespace
