@@ -17,6 +17,7 @@
 #include "interpolation.h"
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
+#include "keyframe_load_failure.h"
 #include "scene.h"
 #include "transport.h"
 
@@ -344,24 +345,15 @@ void loadKeyframesFromFileButton(int) {
                              "Status: Unsaved keyframes: press Load Keyframes From File again to replace them"))
         return;
     const LoadResult result = loadKeyframes(filenameKF, keyframes, &maxValidKeyframe);
-    switch (result.kind) {
-    case LoadResult::Loaded:
-        *joint_ui_data = keyframes[0];
-        joint_ui_data->setID(0);
-        showJointRecord();
-        recordStep("Load Keyframes From File");
-        markKeyframesSaved();
-        showAnimationSummary();
-        return showStatus("Status: Keyframes loaded successfully");
-    case LoadResult::OpenFailed:
-        return showStatus("Status: Failed to open file %s: %s", filenameKF, strerror(result.error));
-    case LoadResult::NotRegularFile: return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
-    case LoadResult::TooLarge:
-        return showStatus("Status: Failed to open file %s: over %ld MiB, too large for a keyframe file", filenameKF,
-                          MAX_KEYFRAME_FILE_BYTES / (1024 * 1024));
-    case LoadResult::Invalid:
-        return showStatus("Status: Invalid keyframe file %s at line %d", filenameKF, result.line);
-    }
+    if (result.kind != LoadResult::Loaded)
+        return showStatus("Status: %s", keyframeLoadFailure(filenameKF, result).c_str());
+    *joint_ui_data = keyframes[0];
+    joint_ui_data->setID(0);
+    showJointRecord();
+    recordStep("Load Keyframes From File");
+    markKeyframesSaved();
+    showAnimationSummary();
+    showStatus("Status: Keyframes loaded successfully");
 }
 
 void quitButton(int) {
