@@ -2,7 +2,6 @@
 
 #include <GL/freeglut.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "keyframe_editing.h"
 #include "swap_schedule.h"
 #include "termination.h"
+#include "wall_clock.h"
 
 namespace {
 
@@ -30,10 +30,6 @@ const double RENDER_SEC_PER_EVENT_LOOK = 0.05;
 int frameToFile = 0;
 char filenameF[128] = "";
 bool renderCancelRequested = false;  // Escape was pressed during the render under way
-
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // A render runs inside one button callback, so between frames it lets the
 // window system's events through now and then: the windows repaint, and

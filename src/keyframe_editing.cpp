@@ -2,13 +2,13 @@
 
 #include <GL/freeglut.h>
 
-#include <chrono>
 #include <cstring>
 
 #include "animator.h"
 #include "control_windows.h"
 #include "history.h"
 #include "keyframe_table.h"
+#include "wall_clock.h"
 
 namespace {
 
@@ -24,10 +24,6 @@ const char* warnedButton = nullptr;
 
 int runUnderWay = NO_RUN;     // the run the last step belonged to
 double runLastChange = 0.0;
-
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 EditState currentState() { return EditState::capture(keyframes, maxValidKeyframe, *joint_ui_data); }
 

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +32,7 @@
 #include "termination.h"
 #include "video_encoder.h"
 #include "view_format.h"
+#include "wall_clock.h"
 
 namespace {
 
@@ -58,10 +58,6 @@ const char* signalName(int signal) {
     case SIGHUP: return "SIGHUP";
     }
     return "a signal";
-}
-
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // "frames/frame007.ppm", or "frame007.ppm" in the working directory, as the
