@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "control_windows.h"
+
 #include <time.h>
 #include <unistd.h>
 

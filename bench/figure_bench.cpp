@@ -26,8 +26,9 @@
 #include "animator.h"
 #include "bench_support.h"
 #include "control_windows.h"
-#include "frame_export.h"
 #include "figure.h"
+#include "frame_export.h"
+#include "frame_files.h"
 
 namespace {
 
