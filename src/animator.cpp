@@ -18,6 +18,7 @@
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
 #include "scene.h"
+#include "view_camera.h"
 
 // ---------------------------------------------------------------------------
 // Application state
@@ -40,10 +41,7 @@ int frameNumber = 0;
 
 namespace {
 
-// The camera: only its distance changes, with a right-button drag.
-double camZPos = SceneCamera().z;
-int lastX = 0;
-bool updateCamZPos = false;
+CameraMouse viewCamera;
 
 const float SEC_PER_FRAME = 1.0f / 60.0f;  // shortest time between playback redraws
 const unsigned char ESCAPE = 27;
@@ -52,8 +50,6 @@ const char* const filenameKF = "keyframes.txt";
 // Largest view width or height accepted from the command line; larger sizes
 // make the X libraries abort.
 const int MAX_WINDOW_SIZE = 16384;
-
-const float ZOOM_SCALE = 0.01f;  // scene units of camera travel per pixel of drag
 
 }  // namespace
 
@@ -133,7 +129,7 @@ void drawView() {
     scene.pose = &pose;
     scene.renderStyle = renderStyle;
     scene.showFigure = showFigure != 0;
-    scene.camera.z = camZPos;
+    scene.camera = viewCamera.camera();
     drawScene(scene);
 }
 
@@ -144,39 +140,34 @@ void display() {
     glutSwapBuffers();
 }
 
-// A right-button drag moves the camera along its line of sight: rightwards
-// brings the scene nearer, leftwards moves it away. A click in the view also
+// The mouse moves the camera (view_camera.h). A click in the view also
 // commits a value being typed into a control, as a click elsewhere would.
-void mouse(int button, int state, int x, int /*y*/) {
+void mouse(int button, int state, int x, int y) {
     if (renderingFrames()) return;  // a render's frames keep the camera they started with
     if (state == GLUT_DOWN) GLUI_Master.end_editing();
-    if (button != GLUT_RIGHT_BUTTON) return;
-    if (state == GLUT_DOWN) {
-        lastX = x;
-        updateCamZPos = true;
-    } else {
-        updateCamZPos = false;
-    }
+    if (viewCamera.button(button, state, x, y)) glutPostRedisplay();
 }
 
-void motion(int x, int /*y*/) {
-    if (!updateCamZPos || renderingFrames()) return;
-    camZPos += (double)((float)(x - lastX) * ZOOM_SCALE);
-    lastX = x;
-    glutSetWindow(windowID);
-    glutPostRedisplay();
+void motion(int x, int y) {
+    if (renderingFrames()) return;
+    if (viewCamera.motion(x, y, Win[1])) glutPostRedisplay();
 }
 
 // Space starts and stops playback, as the button does; Ctrl+Z undoes, Ctrl+Y
-// and Ctrl+Shift+Z redo. While a render runs, Escape asks it to stop and
-// nothing else is taken.
+// and Ctrl+Shift+Z redo; r puts the camera back where it starts. While a
+// render runs, Escape asks it to stop and nothing else is taken.
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (renderingFrames()) {
         if (key == ESCAPE) cancelRender();
         return;
     }
-    if (undoRedoKey(key, glutGetModifiers())) return;
+    const int modifiers = glutGetModifiers();
+    if (undoRedoKey(key, modifiers)) return;
     if (key == ' ') animateButton(0);
+    if (key == 'r' || key == 'R') {
+        viewCamera.reset();
+        glutPostRedisplay();
+    }
 }
 
 // The transport keys: Left and Right step one output frame, Home and End go
