@@ -17,6 +17,7 @@
 #include "interpolation.h"
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
+#include "pose_commands.h"
 #include "scene.h"
 #include "view_camera.h"
 
@@ -154,8 +155,9 @@ void motion(int x, int y) {
 }
 
 // Space starts and stops playback, as the button does; Ctrl+Z undoes, Ctrl+Y
-// and Ctrl+Shift+Z redo; r puts the camera back where it starts. While a
-// render runs, Escape asks it to stop and nothing else is taken.
+// and Ctrl+Shift+Z redo; Ctrl+C and Ctrl+V copy and paste the pose; r puts
+// the camera back where it starts. While a render runs, Escape asks it to
+// stop and nothing else is taken.
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (renderingFrames()) {
         if (key == ESCAPE) cancelRender();
@@ -163,6 +165,7 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
     }
     const int modifiers = glutGetModifiers();
     if (undoRedoKey(key, modifiers)) return;
+    if (poseClipboardKey(key, modifiers)) return glutPostRedisplay();
     if (key == ' ') animateButton(0);
     if (key == 'r' || key == 'R') {
         viewCamera.reset();
