@@ -17,6 +17,7 @@
 #include "interpolation.h"
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
+#include "onion_skin.h"
 #include "pose_commands.h"
 #include "scene.h"
 #include "view_camera.h"
@@ -37,6 +38,7 @@ int animate_mode = 0;
 
 int renderStyle = 0;
 int showFigure = 0;
+int onionSkin = 0;
 
 int frameNumber = 0;
 
@@ -123,7 +125,7 @@ void reshape(int width, int height) {
 }
 
 // The whole scene as the joint record, the render settings and the camera
-// have it now.
+// have it now. Frames rendered to file show no onion skin.
 void drawView() {
     const Vector pose = joint_ui_data->getDOFVector();
     Scene scene;
@@ -131,6 +133,11 @@ void drawView() {
     scene.renderStyle = renderStyle;
     scene.showFigure = showFigure != 0;
     scene.camera = viewCamera.camera();
+    const bool ghosts = onionSkin && showFigure && !renderingFrames();
+    const OnionGhosts onion =
+        ghosts ? onionGhostsAt(keyframes, maxValidKeyframe, joint_ui_data->getTime()) : OnionGhosts();
+    if (onion.hasBefore) scene.ghostBefore = &onion.before;
+    if (onion.hasAfter) scene.ghostAfter = &onion.after;
     drawScene(scene);
 }
 

@@ -162,8 +162,8 @@ void initGlui() {
     animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s, unsaved");
     showAnimationSummary();
 
-    // "Render Control": whether the view shows the figure or the cube, and
-    // the style the figure is drawn in.
+    // "Render Control": whether the view shows the figure or the cube, the
+    // style the figure is drawn in, and whether the view shows onion skin.
     GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &renderStyle, -1, GLUI_CB());
@@ -171,6 +171,7 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid");
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &showFigure, -1, GLUI_CB());
+    glui_render->add_checkbox("Onion skin", &onionSkin, -1, GLUI_CB());
 
     // Control callbacks then run with the view window current, and a changed
     // control redraws the view.

@@ -14,6 +14,11 @@ const double NEAR_CLIP = 0.1;
 const double FAR_CLIP = 1000.0;
 const double DEGREES = 3.14159265358979323846 / 180.0;
 
+// Onion skin's tints, faint over the background: a pose before the current
+// time in red, one after it in green.
+const float GHOST_BEFORE_TINT[4] = {0.85f, 0.15f, 0.1f, 0.35f};
+const float GHOST_AFTER_TINT[4] = {0.05f, 0.55f, 0.15f, 0.35f};
+
 // Where the start view puts the scene's vertical axis, in eye space.
 void presentedUp(double up[3]) {
     const double y = PRESENTATION_TURN_Y * DEGREES, x = PRESENTATION_TURN_X * DEGREES;
@@ -37,6 +42,14 @@ void turnForCamera(const SceneCamera& camera) {
     glRotatef(PRESENTATION_TURN_Y, 0, 1, 0);
     glRotatef(PRESENTATION_TURN_X, 1, 0, 0);
     if (camera.yaw != 0.0) glRotatef((float)camera.yaw, 0, 1, 0);
+}
+
+void drawGhost(const Vector& pose, const Scene& scene, const float tint[4]) {
+    glPushMatrix();
+    glTranslatef(pose[ROOT_TRANSLATE_X], pose[ROOT_TRANSLATE_Y], pose[ROOT_TRANSLATE_Z]);
+    turnForCamera(scene.camera);
+    drawFigureGhost(pose, scene.renderStyle, tint);
+    glPopMatrix();
 }
 
 }  // namespace
@@ -68,6 +81,10 @@ void drawScene(const Scene& scene) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef((float)scene.camera.x, (float)scene.camera.y, (float)scene.camera.z);
+
+    // Ghosts first: the figure covers them where the two overlap.
+    if (scene.showFigure && scene.ghostBefore) drawGhost(*scene.ghostBefore, scene, GHOST_BEFORE_TINT);
+    if (scene.showFigure && scene.ghostAfter) drawGhost(*scene.ghostAfter, scene, GHOST_AFTER_TINT);
 
     glPushMatrix();
     glTranslatef(pose[ROOT_TRANSLATE_X], pose[ROOT_TRANSLATE_Y], pose[ROOT_TRANSLATE_Z]);

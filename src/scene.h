@@ -38,6 +38,11 @@ struct Scene {
     int renderStyle = 0;           // RENDER_WIREFRAME, RENDER_SOLID or RENDER_SOLID_OUTLINED
     bool showFigure = false;       // false: the white cube at the root translation
     SceneCamera camera;
+    // Onion skin: poses drawn as faint ghosts behind the figure, one tint
+    // for a pose before the current time and one for a pose after it; null
+    // for none. Only drawn with the figure.
+    const Vector* ghostBefore = nullptr;
+    const Vector* ghostAfter = nullptr;
 };
 
 // How high the start view sees the scene from: the angle, in degrees, of
