@@ -100,7 +100,11 @@ class ZoomTest(unittest.TestCase):
         # elsewhere (behind the camera, for the near bound).
         app, view = start_program(self, X)
         cx, cy = view.centre
-        X.drag((100, cy), (1500, cy), steps=20, button=3)  # 14 units nearer
+        # 16.5 units nearer, in three drags that stay in the view: a drag that
+        # leaves the window makes libXi leak 188 bytes, which fails the
+        # sanitizer build's run.
+        for _ in range(3):
+            X.drag((45, cy), (595, cy), steps=10, button=3)
         X.drag((cx, cy), (cx - 300, cy), steps=5, button=3)
         scene.wait_for_cube(X, app, view, cam_z=-NEAREST - 300 * ZOOM_PER_PIXEL, slack=SLACK)
         X.move(view.centre)
