@@ -3,7 +3,11 @@
 // the wall clock, and processor time per wall-clock second. Needs an X
 // display (bench/run-all starts an Xvfb).
 //
-//   playback_bench [--figure] [seconds] [width height]
+//   playback_bench [--figure | --onion] [seconds] [width height]
+//
+// --figure plays the figure in Solid w/ outlines instead of the cube;
+// --onion plays it with onion skin on as well, so each redraw draws the
+// ghosts of the two keyframes either side of the playback time too.
 //
 // The benchmark checks that it measured playback: the view was redrawn
 // while playing, the playback clock went on and the pose moved with it. It
@@ -21,6 +25,7 @@
 #include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
+#include "onion_skin.h"
 
 namespace {
 
@@ -55,6 +60,8 @@ void checkPlayback() {
         fail("the playback clock stood at " + std::to_string(firstPlayback) + " s from the first redraw to the last");
     if (firstTranslateX == lastTranslateX)
         fail("the pose did not move: translate x stayed " + std::to_string(firstTranslateX));
+    const OnionGhosts ghosts = onionGhostsAt(keyframes, maxValidKeyframe, lastPlayback);
+    if (onionSkin && !(ghosts.hasBefore && ghosts.hasAfter)) fail("playback was not between two keyframes' ghosts");
 }
 
 void finish(int) {
@@ -62,7 +69,8 @@ void finish(int) {
     const double cpu = processSeconds() - cpuStart;
     animateButton(0);
     checkPlayback();
-    printf("playback %dx%d over %.1f s, %s\n", Win[0], Win[1], seconds, showFigure ? "figure" : "cube");
+    printf("playback %dx%d over %.1f s, %s\n", Win[0], Win[1], seconds,
+           onionSkin ? "figure with onion skin" : showFigure ? "figure" : "cube");
     printf("  redraws per second     %8.2f  (target >= 59)\n", redraws / seconds);
     printf("  playback clock drift   %8.3f %% (target <= 0.5 %%)\n",
            100.0 * (lastPlayback - lastWall) / lastWall);
@@ -82,7 +90,8 @@ void start(int) {
 
 int main(int argc, char** argv) {
     bench::setName(argv[0]);
-    const bool figure = argc > 1 && strcmp(argv[1], "--figure") == 0;
+    const bool onion = argc > 1 && strcmp(argv[1], "--onion") == 0;
+    const bool figure = onion || (argc > 1 && strcmp(argv[1], "--figure") == 0);
     if (figure) argv[1] = argv[0], argc--, argv++;
     if (argc > 1) spanSeconds = atof(argv[1]);
     char* sizeArgs[] = {argv[0], argc > 3 ? argv[2] : (char*)"640", argc > 3 ? argv[3] : (char*)"480"};
@@ -106,6 +115,8 @@ int main(int argc, char** argv) {
                                                 {R_KNEE, 45},           {L_KNEE, 10},            {HEAD, 20}};
         for (int i = 0; i < 2; i++)
             for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
+        // Playback runs between the two keyframes: both ghosts show.
+        onionSkin = onion ? 1 : 0;
     }
 
     glutSetWindow(windowID);

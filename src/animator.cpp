@@ -18,8 +18,11 @@
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
 #include "keyframe_load_failure.h"
+#include "onion_skin.h"
+#include "pose_commands.h"
 #include "scene.h"
 #include "transport.h"
+#include "view_camera.h"
 
 // ---------------------------------------------------------------------------
 // Application state
@@ -37,15 +40,13 @@ int animate_mode = 0;
 
 int renderStyle = 0;
 int showFigure = 0;
+int onionSkin = 0;
 
 int frameNumber = 0;
 
 namespace {
 
-// The camera: only its distance changes, with a right-button drag.
-double camZPos = SceneCamera().z;
-int lastX = 0;
-bool updateCamZPos = false;
+CameraMouse viewCamera;
 
 const float SEC_PER_FRAME = 1.0f / 60.0f;  // shortest time between playback redraws
 const unsigned char ESCAPE = 27;
@@ -54,8 +55,6 @@ const char* const filenameKF = "keyframes.txt";
 // Largest view width or height accepted from the command line; larger sizes
 // make the X libraries abort.
 const int MAX_WINDOW_SIZE = 16384;
-
-const float ZOOM_SCALE = 0.01f;  // scene units of camera travel per pixel of drag
 
 }  // namespace
 
@@ -128,14 +127,19 @@ void reshape(int width, int height) {
 }
 
 // The whole scene as the joint record, the render settings and the camera
-// have it now.
+// have it now. Frames rendered to file show no onion skin.
 void drawView() {
     const Vector pose = joint_ui_data->getDOFVector();
     Scene scene;
     scene.pose = &pose;
     scene.renderStyle = renderStyle;
     scene.showFigure = showFigure != 0;
-    scene.camera.z = camZPos;
+    scene.camera = viewCamera.camera();
+    const bool ghosts = onionSkin && showFigure && !renderingFrames();
+    const OnionGhosts onion =
+        ghosts ? onionGhostsAt(keyframes, maxValidKeyframe, joint_ui_data->getTime()) : OnionGhosts();
+    if (onion.hasBefore) scene.ghostBefore = &onion.before;
+    if (onion.hasAfter) scene.ghostAfter = &onion.after;
     drawScene(scene);
 }
 
@@ -146,32 +150,23 @@ void display() {
     glutSwapBuffers();
 }
 
-// A right-button drag moves the camera along its line of sight: rightwards
-// brings the scene nearer, leftwards moves it away. A click in the view also
+// The mouse moves the camera (view_camera.h). A click in the view also
 // commits a value being typed into a control, as a click elsewhere would.
-void mouse(int button, int state, int x, int /*y*/) {
+void mouse(int button, int state, int x, int y) {
     if (renderingFrames()) return;  // a render's frames keep the camera they started with
     if (state == GLUT_DOWN) GLUI_Master.end_editing();
-    if (button != GLUT_RIGHT_BUTTON) return;
-    if (state == GLUT_DOWN) {
-        lastX = x;
-        updateCamZPos = true;
-    } else {
-        updateCamZPos = false;
-    }
+    if (viewCamera.button(button, state, x, y)) glutPostRedisplay();
 }
 
-void motion(int x, int /*y*/) {
-    if (!updateCamZPos || renderingFrames()) return;
-    camZPos += (double)((float)(x - lastX) * ZOOM_SCALE);
-    lastX = x;
-    glutSetWindow(windowID);
-    glutPostRedisplay();
+void motion(int x, int y) {
+    if (renderingFrames()) return;
+    if (viewCamera.motion(x, y, Win[1])) glutPostRedisplay();
 }
 
 // Space starts and stops playback, as the button does; Ctrl+Z undoes, Ctrl+Y
-// and Ctrl+Shift+Z redo. While a render runs, Escape asks it to stop and
-// nothing else is taken.
+// and Ctrl+Shift+Z redo; Ctrl+C and Ctrl+V copy and paste the pose; r puts
+// the camera back where it starts. While a render runs, Escape asks it to
+// stop and nothing else is taken.
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
     if (renderingFrames()) {
         if (key == ESCAPE) cancelRender();
@@ -179,9 +174,18 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
     }
     if (applicationShortcut(key, glutGetModifiers())) return;
     if (key == ' ') animateButton(0);
+    if (key == 'r' || key == 'R') {
+        viewCamera.reset();
+        glutPostRedisplay();
+    }
 }
 
-bool applicationShortcut(unsigned char key, int modifiers) { return undoRedoKey(key, modifiers); }
+bool applicationShortcut(unsigned char key, int modifiers) {
+    if (undoRedoKey(key, modifiers)) return true;
+    if (!poseClipboardKey(key, modifiers)) return false;
+    glutPostWindowRedisplay(windowID);
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // Animation

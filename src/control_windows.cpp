@@ -10,6 +10,7 @@
 #include "glui.h"
 #include "joint_limits.h"
 #include "keyframe_editing.h"
+#include "pose_commands.h"
 #include "transport.h"
 
 GLUI* glui_joints = nullptr;
@@ -31,13 +32,22 @@ struct JointSpinner {
     int dof;
 };
 
+// A button of "Joint Control", in a row under the last panel of its column.
+struct PoseButton {
+    const char* label;
+    void (*operation)(int);
+};
+
 struct JointPanel {
     const char* title;
     std::vector<JointSpinner> spinners;
     bool newColumnBefore;
+    std::vector<PoseButton> buttonsBelow;
 };
 
-// Root, head and beak; both arms; both legs: three columns.
+// Root, head and beak; both arms; both legs: three columns. The arms' and
+// legs' columns are of one height, so the pose buttons under them make one
+// row.
 const JointPanel JOINT_PANELS[] = {
     {"Root",
      {{"translate x:", ROOT_TRANSLATE_X},
@@ -46,33 +56,35 @@ const JointPanel JOINT_PANELS[] = {
       {"rotate x:", ROOT_ROTATE_X},
       {"rotate y:", ROOT_ROTATE_Y},
       {"rotate z:", ROOT_ROTATE_Z}},
-     false},
-    {"Head", {{"head:", HEAD}}, false},
-    {"Beak", {{"beak:", BEAK}}, false},
+     false, {}},
+    {"Head", {{"head:", HEAD}}, false, {}},
+    {"Beak", {{"beak:", BEAK}}, false, {}},
     {"Right arm",
      {{"shoulder pitch:", R_SHOULDER_PITCH},
       {"shoulder yaw:", R_SHOULDER_YAW},
       {"shoulder roll:", R_SHOULDER_ROLL},
       {"elbow:", R_ELBOW}},
-     true},
+     true, {}},
     {"Left arm",
      {{"shoulder pitch:", L_SHOULDER_PITCH},
       {"shoulder yaw:", L_SHOULDER_YAW},
       {"shoulder roll:", L_SHOULDER_ROLL},
       {"elbow:", L_ELBOW}},
-     false},
+     false,
+     {{"Mirror Pose", mirrorPoseButton}}},
     {"Right leg",
      {{"hip pitch:", R_HIP_PITCH},
       {"hip yaw:", R_HIP_YAW},
       {"hip roll:", R_HIP_ROLL},
       {"knee:", R_KNEE}},
-     true},
+     true, {}},
     {"Left leg",
      {{"hip pitch:", L_HIP_PITCH},
       {"hip yaw:", L_HIP_YAW},
       {"hip roll:", L_HIP_ROLL},
       {"knee:", L_KNEE}},
-     false},
+     false,
+     {{"Copy Pose", copyPoseButton}, {"Paste Pose", pastePoseButton}}},
 };
 
 // A joint spinner's change is an editing step; Time and Keyframe ID typed
@@ -97,7 +109,7 @@ void reportInvalidText(GLUI_Spinner* spinner, const char* text) {
 void initGlui() {
     GLUI_Master.set_glutIdleFunc(nullptr);
 
-    // "Joint Control": one spinner per DOF.
+    // "Joint Control": one spinner per DOF, and the pose buttons.
     glui_joints = GLUI_Master.create_glui("Joint Control", 0, Win[0] + 12, 0);
     for (const JointPanel& jointPanel : JOINT_PANELS) {
         if (jointPanel.newColumnBefore) glui_joints->add_column(0);
@@ -108,6 +120,12 @@ void initGlui() {
             const JointLimit& limit = JOINT_LIMITS[j.dof];
             spinner->set_float_limits(limit.low, limit.high, limit.wraps ? GLUI_LIMIT_WRAP : GLUI_LIMIT_CLAMP);
             spinner->set_speed(SPINNER_SPEED);
+        }
+        if (jointPanel.buttonsBelow.empty()) continue;
+        GLUI_Panel* row = glui_joints->add_panel("", GLUI_PANEL_NONE);
+        for (const PoseButton& button : jointPanel.buttonsBelow) {
+            if (&button != &jointPanel.buttonsBelow.front()) glui_joints->add_column_to_panel(row, 0);
+            glui_joints->add_button_to_panel(row, button.label, 0, button.operation);
         }
     }
 
@@ -154,8 +172,8 @@ void initGlui() {
     animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s, unsaved");
     showAnimationSummary();
 
-    // "Render Control": whether the view shows the figure or the cube, and
-    // the style the figure is drawn in.
+    // "Render Control": whether the view shows the figure or the cube, the
+    // style the figure is drawn in, and whether the view shows onion skin.
     GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &renderStyle, -1, GLUI_CB());
@@ -163,6 +181,7 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid");
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &showFigure, -1, GLUI_CB());
+    glui_render->add_checkbox("Onion skin", &onionSkin, -1, GLUI_CB());
 
     // Control callbacks then run with the view window current, and a changed
     // control redraws the view.

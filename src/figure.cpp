@@ -117,14 +117,21 @@ void drawOutlines(const FigureMesh& mesh) {
     glDrawElements(GL_LINES, mesh.outlineIndices, GL_UNSIGNED_SHORT, mesh.outline);
 }
 
+// One mesh for every figure drawn: 16 KB, kept off the stack, filled anew
+// for each.
+FigureMesh& meshFor(const Vector& pose) {
+    static const FigurePalette palette = makePalette();
+    static FigureMesh mesh;
+    buildFigureMesh(pose, eyeInModelFrame(), palette, mesh);
+    return mesh;
+}
+
 }  // namespace
 
 bool figureTestsDepth(int style) { return style == RENDER_SOLID || style == RENDER_SOLID_OUTLINED; }
 
 void drawFigure(const Vector& pose, int style) {
-    static const FigurePalette palette = makePalette();
-    static FigureMesh mesh;  // 16 KB: kept off the stack, filled anew each time
-    buildFigureMesh(pose, eyeInModelFrame(), palette, mesh);
+    const FigureMesh& mesh = meshFor(pose);
 
     // Everything changed below comes back with the pops at the end.
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_LINE_BIT |
@@ -161,6 +168,31 @@ void drawFigure(const Vector& pose, int style) {
         }
     }
 
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+void drawFigureGhost(const Vector& pose, int style, const float tint[4]) {
+    const FigureMesh& mesh = meshFor(pose);
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4fv(tint);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (!figureTestsDepth(style)) {
+        glLineWidth(WIREFRAME_WIDTH);
+        glVertexPointer(3, GL_FLOAT, 0, mesh.corner);
+        glDrawElements(GL_LINES, mesh.edgeIndices, GL_UNSIGNED_SHORT, mesh.edge);
+    } else {
+        // Only the faces turned to the eye: each box shows once, not through itself.
+        glVertexPointer(3, GL_FLOAT, 0, mesh.position);
+        glDrawArrays(GL_QUADS, 0, mesh.faceVertices);
+    }
     glPopClientAttrib();
     glPopAttrib();
 }

@@ -19,6 +19,13 @@ enum { RENDER_WIREFRAME = 0, RENDER_SOLID = 1, RENDER_SOLID_OUTLINED = 2 };
 // as it was when it returns.
 void drawFigure(const Vector& pose, int style);
 
+// Draws the figure in a pose as a ghost, placed as drawFigure places it: in
+// one colour, `tint` (red, green, blue and opacity), unlit and blended over
+// what is drawn, as lines in Wireframe and as faces in the solid styles. It
+// neither tests nor writes depth, so whatever is drawn after it covers it.
+// Every piece of GL state it changes is as it was when it returns.
+void drawFigureGhost(const Vector& pose, int style, const float tint[4]);
+
 // Whether that style tests depth. The solid styles test against what the
 // depth buffer holds, so it must have been cleared before drawFigure.
 bool figureTestsDepth(int style);

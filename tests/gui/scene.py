@@ -1,6 +1,6 @@
 """What the view must show: where the cube's silhouette lies for a root
-translation and camera distance, and the pose the keyframe interpolation
-gives for one DOF.
+translation and a camera (distance, pan and orbit), and the pose the keyframe
+interpolation gives for one DOF.
 
 Both are worked out here from the camera model and the curve's definition
 alone, so a test can compare the program's pictures against them.
@@ -14,27 +14,56 @@ import harness
 
 START_CAM_Z = -7.5
 
+# The camera's orbit: the start view's presentation turn (30 degrees about y
+# after 30 about x) sees the scene's vertical axis at this elevation above
+# the line of sight's plane, in degrees; a tilt adds to it, up to 89 either way.
+PRESENTED_UP = (math.sin(math.radians(30)) ** 2, math.cos(math.radians(30)),
+                math.cos(math.radians(30)) * math.sin(math.radians(30)))
+START_ELEVATION = math.degrees(math.asin(PRESENTED_UP[2]))
+MAX_ELEVATION = 89.0
+
 
 def f32(value):
     """The single-precision float nearest `value`, as a Python float."""
     return struct.unpack("f", struct.pack("f", value))[0]
 
 
-def cube_bbox(width, height, translate=(0.0, 0.0, 0.0), cam_z=START_CAM_Z):
+def _turn(point, axis, degrees):
+    """`point` turned about the unit vector `axis` (Rodrigues' formula)."""
+    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+    kx, ky, kz = axis
+    x, y, z = point
+    dot = kx * x + ky * y + kz * z
+    cross = (ky * z - kz * y, kz * x - kx * z, kx * y - ky * x)
+    return tuple(p * c + q * s + k * dot * (1 - c) for p, q, k in zip(point, cross, axis))
+
+
+def tilt_axis():
+    """What a tilt turns the scene about: the line in the picture's plane
+    across the scene's vertical axis as the start view shows it."""
+    ux, uy, _ = PRESENTED_UP
+    n = math.hypot(ux, uy)
+    return (uy / n, -ux / n, 0.0)
+
+
+def cube_bbox(width, height, translate=(0.0, 0.0, 0.0), cam_z=START_CAM_Z, yaw=0.0, tilt=0.0, pan=(0.0, 0.0)):
     """Pixel bounding box (x, y, w, h) of the lit cube in a width x height view.
 
-    The cube has side 2, is turned 30 degrees about x and then 30 about y,
-    moved by the root translation, then by the camera's (0, 0, cam_z), and seen
-    with a 60-degree vertical field of view.
+    The cube has side 2. It is turned by the camera's yaw about y, then 30
+    degrees about x and 30 about y (the presentation turn), then by the
+    camera's tilt about tilt_axis(); moved by the root translation, then by
+    the camera's (pan x, pan y, cam_z), and seen with a 60-degree vertical
+    field of view.
     """
-    c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
     f = 1 / math.tan(math.radians(30))
     tx, ty, tz = translate
     xs, ys = [], []
-    for x, y, z in itertools.product((-1, 1), repeat=3):
-        y, z = y * c - z * s, y * s + z * c
-        x, z = x * c + z * s, -x * s + z * c
-        x, y, z = x + tx, y + ty, z + tz + cam_z
+    for corner in itertools.product((-1, 1), repeat=3):
+        point = _turn(corner, (0, 1, 0), yaw)
+        point = _turn(point, (1, 0, 0), 30)
+        point = _turn(point, (0, 1, 0), 30)
+        x, y, z = _turn(point, tilt_axis(), tilt)
+        x, y, z = x + tx + pan[0], y + ty + pan[1], z + tz + cam_z
         xs.append((f * height / width * x / -z + 1) / 2 * width)
         ys.append((1 - f * y / -z) / 2 * height)
     # A pixel is lit when its centre lies inside the silhouette.
@@ -59,10 +88,11 @@ def cube_in(image, rect=None):
 
 
 def wait_for_cube(server, app, view, translate=(0.0, 0.0, 0.0), cam_z=START_CAM_Z, slack=BBOX_SLACK,
-                  timeout=harness.DEFAULT_TIMEOUT):
+                  timeout=harness.DEFAULT_TIMEOUT, **orbit):
     """Waits until the view shows the cube at the root translation, seen from
-    camZ = cam_z; returns the screenshot and the cube's Silhouette in it."""
-    want = cube_bbox(view.width, view.height, translate, cam_z)
+    camZ = cam_z and the camera's yaw, tilt and pan given in `orbit` (see
+    cube_bbox); returns the screenshot and the cube's Silhouette in it."""
+    want = cube_bbox(view.width, view.height, translate, cam_z, **orbit)
     seen = [None]
 
     def probe():
@@ -72,7 +102,8 @@ def wait_for_cube(server, app, view, translate=(0.0, 0.0, 0.0), cam_z=START_CAM_
         return (shot, cube) if bbox_close(cube.bbox, want, slack) else None
 
     try:
-        return app.poll(probe, timeout, "the cube at translation %r, camZ %.2f, bbox %r" % (translate, cam_z, want))
+        return app.poll(probe, timeout, "the cube at translation %r, camZ %.2f, %r, bbox %r"
+                        % (translate, cam_z, orbit, want))
     except AssertionError as e:
         raise AssertionError("last cube bbox %r\n%s" % (seen[0], e)) from None
 

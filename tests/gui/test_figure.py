@@ -90,10 +90,12 @@ class CheckboxTest(unittest.TestCase):
         shows("0", False)
         X.key("space")
         shows("1", True)
-        # A radio button takes no focus of its own: Tab goes on to the box.
+        # A radio button takes no focus of its own: Tab goes on from the box
+        # to "Onion skin", the window's other checkbox, and round to the box.
         choose_radio(X, app, RENDER, SOLID)
-        X.key("Tab", "space")
+        X.key("Tab", "Tab", "space")
         shows("0", False)
+        app.wait_for_text(RENDER, "checkbox", "Onion skin", "0")
 
 
 class FigureOffTest(unittest.TestCase):

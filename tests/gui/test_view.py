@@ -1,5 +1,5 @@
 """The view window of the real program: the cube on the background, and the
-right-button zoom drag.
+right-button zoom drag (the other ways the camera moves: test_camera.py).
 
 Where the cube must appear is worked out in scene.py from the camera model
 alone: a cube of side 2 turned 30 degrees about x, then 30 about y, moved by
@@ -46,18 +46,17 @@ class ViewTest(unittest.TestCase):
                 _, after = wait_for_cube(app, view, START_CAM_Z + dx * ZOOM_PER_PIXEL)
                 self.assertEqual(after.count > before.count, grows, (before, after))
 
-    def test_other_drags_leave_camera(self):
-        # Each drag is followed by a right drag of +100 px: the cube must then
+    def test_vertical_right_drag_leaves_camera(self):
+        # The drag is followed by a right drag of +100 px: the cube must then
         # be where +100 px alone puts it. The events arrive in order, so that
-        # picture also proves the first drag was handled.
-        for name, button, (dx, dy) in [("left", 1, (150, 0)), ("middle", 2, (150, 0)),
-                                       ("right, vertical", 3, (0, 150))]:
-            with self.subTest(name), X.started() as (app, view):
-                wait_for_cube(app, view, START_CAM_Z)
-                cx, cy = view.centre
-                X.drag((cx - 60, cy - 60), (cx - 60 + dx, cy - 60 + dy), steps=10, button=button)
-                X.drag((cx, cy), (cx + 100, cy), steps=1, button=3)
-                wait_for_cube(app, view, START_CAM_Z + 100 * ZOOM_PER_PIXEL, timeout=10)
+        # picture also proves the first drag was handled. (The left and the
+        # middle drag move the camera too: test_camera.py.)
+        with X.started() as (app, view):
+            wait_for_cube(app, view, START_CAM_Z)
+            cx, cy = view.centre
+            X.drag((cx - 60, cy - 60), (cx - 60, cy + 90), steps=10, button=3)
+            X.drag((cx, cy), (cx + 100, cy), steps=1, button=3)
+            wait_for_cube(app, view, START_CAM_Z + 100 * ZOOM_PER_PIXEL, timeout=10)
 
 
 if __name__ == "__main__":

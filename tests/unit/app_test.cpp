@@ -2,6 +2,7 @@
 // have no window behind them (the control layer builds window-less windows
 // when GLUT is not initialised), so no X server is needed.
 
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "keyframe_editing.h"
 #include "transport.h"
 #include "glui.h"
+#include "pose_commands.h"
 #include "scratch_files.h"
 
 namespace {
@@ -427,6 +429,40 @@ TEST_F(App, UpdateKeyframeIsRefusedWhilePlaying) {
     EXPECT_EQ(maxValidKeyframe, 0);
     EXPECT_EQ(keyframes[3].getID(), 3);
     EXPECT_EQ(keyframes[3].getTime(), 0.0f);
+}
+
+TEST_F(App, CtrlCAndCtrlVCopyAndPasteTheJointValuesAlone) {
+    *joint_ui_data->getDOFPtr(HEAD) = 30.0f;
+    joint_ui_data->setTime(1.5f);
+    EXPECT_FALSE(poseClipboardKey(3, 0));
+    EXPECT_FALSE(poseClipboardKey(26, GLUT_ACTIVE_CTRL));  // Ctrl+Z: undo's
+    EXPECT_TRUE(poseClipboardKey(3, GLUT_ACTIVE_CTRL));
+    EXPECT_EQ(statusText(), "Status: Pose copied");
+
+    *joint_ui_data->getDOFPtr(HEAD) = -10.0f;
+    joint_ui_data->setTime(2.0f);
+    joint_ui_data->setID(4);
+    EXPECT_TRUE(poseClipboardKey(22, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT));
+    EXPECT_EQ(statusText(), "Status: Pose pasted");
+    EXPECT_EQ(joint_ui_data->getDOF(HEAD), 30.0f);
+    EXPECT_EQ(joint_ui_data->getTime(), 2.0f);
+    EXPECT_EQ(joint_ui_data->getID(), 4);
+}
+
+TEST_F(App, MirrorPoseStopsPlaybackAndMirrorsThePoseItShowed) {
+    keyframes[1].setTime(10.0f);
+    *keyframes[1].getDOFPtr(R_KNEE) = 60.0f;
+    maxValidKeyframe = 1;
+    animateButton(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    animationStep();
+    const float knee = joint_ui_data->getDOF(R_KNEE);
+    ASSERT_GT(knee, 0.0f);
+    mirrorPoseButton(0);
+    EXPECT_EQ(animate_mode, 0);
+    EXPECT_EQ(joint_ui_data->getDOF(L_KNEE), knee);
+    EXPECT_EQ(joint_ui_data->getDOF(R_KNEE), 0.0f);
+    EXPECT_EQ(statusText(), "Status: Pose mirrored");
 }
 
 TEST(AnimationSummary, NamesTheKeyframesAndTheLength) {
