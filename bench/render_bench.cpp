@@ -283,8 +283,8 @@ void run(int) {
     for (int r = 0; r < rounds; r++) phaseRound(frames, perPhase);
 
     const Figure e = figure(exported), g = figure(glOnly), w = figure(written);
-    printf("render %dx%d, %s, %d frames, %d rounds; min / median ms per frame, and as a ratio of the floor\n",
-           Win[0], Win[1], showFigure ? "figure in Solid w/ outlines" : "cube", frames, rounds);
+    printf("render %dx%d, %s, %d frames, %d rounds; min / median ms per frame, and as a ratio of the floor\n", Win[0],
+           Win[1], showFigure ? "figure in Solid w/ outlines" : "cube", frames, rounds);
     line("one write() of the same bytes", w, w, "one write()");
     line("GL only: draw, read back, swap", g, w, "one write()");
     line("export: Render Frames To File", e, w, "one write()");

@@ -74,8 +74,8 @@ void readWindowSize(int argc, char** argv) {
     if (Win[0] > MAX_WINDOW_SIZE || Win[1] > MAX_WINDOW_SIZE) {
         const int width = Win[0] > MAX_WINDOW_SIZE ? MAX_WINDOW_SIZE : Win[0];
         const int height = Win[1] > MAX_WINDOW_SIZE ? MAX_WINDOW_SIZE : Win[1];
-        printf("Window size %dx%d is too large, using %dx%d (at most %d pixels each way)\n", Win[0], Win[1],
-               width, height, MAX_WINDOW_SIZE);
+        printf("Window size %dx%d is too large, using %dx%d (at most %d pixels each way)\n", Win[0], Win[1], width,
+               height, MAX_WINDOW_SIZE);
         Win[0] = width;
         Win[1] = height;
     }
@@ -332,7 +332,8 @@ void saveKeyframesToFileButton(int) {
     case SaveResult::NotFinite:
         return showStatus("Status: Keyframes not saved: %s of keyframe %d is not a finite number",
                           keyframeValueName(result.value), result.keyframe);
-    case SaveResult::NotRegularFile: return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
+    case SaveResult::NotRegularFile:
+        return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
     case SaveResult::OpenFailed:
         return showStatus("Status: Failed to open file %s: %s", filenameKF, strerror(result.error));
     case SaveResult::WriteFailed:

@@ -56,7 +56,8 @@ const JointPanel JOINT_PANELS[] = {
       {"rotate x:", ROOT_ROTATE_X},
       {"rotate y:", ROOT_ROTATE_Y},
       {"rotate z:", ROOT_ROTATE_Z}},
-     false, {}},
+     false,
+     {}},
     {"Head", {{"head:", HEAD}}, false, {}},
     {"Beak", {{"beak:", BEAK}}, false, {}},
     {"Right arm",
@@ -64,7 +65,8 @@ const JointPanel JOINT_PANELS[] = {
       {"shoulder yaw:", R_SHOULDER_YAW},
       {"shoulder roll:", R_SHOULDER_ROLL},
       {"elbow:", R_ELBOW}},
-     true, {}},
+     true,
+     {}},
     {"Left arm",
      {{"shoulder pitch:", L_SHOULDER_PITCH},
       {"shoulder yaw:", L_SHOULDER_YAW},
@@ -73,16 +75,11 @@ const JointPanel JOINT_PANELS[] = {
      false,
      {{"Mirror Pose", mirrorPoseButton}}},
     {"Right leg",
-     {{"hip pitch:", R_HIP_PITCH},
-      {"hip yaw:", R_HIP_YAW},
-      {"hip roll:", R_HIP_ROLL},
-      {"knee:", R_KNEE}},
-     true, {}},
+     {{"hip pitch:", R_HIP_PITCH}, {"hip yaw:", R_HIP_YAW}, {"hip roll:", R_HIP_ROLL}, {"knee:", R_KNEE}},
+     true,
+     {}},
     {"Left leg",
-     {{"hip pitch:", L_HIP_PITCH},
-      {"hip yaw:", L_HIP_YAW},
-      {"hip roll:", L_HIP_ROLL},
-      {"knee:", L_KNEE}},
+     {{"hip pitch:", L_HIP_PITCH}, {"hip yaw:", L_HIP_YAW}, {"hip roll:", L_HIP_ROLL}, {"knee:", L_KNEE}},
      false,
      {{"Copy Pose", copyPoseButton}, {"Paste Pose", pastePoseButton}}},
 };
@@ -134,13 +131,13 @@ void initGlui() {
     glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
 
     GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
-    GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(
-        panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, timeOrIDChanged);
+    GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(panel, "Time:", GLUI_SPINNER_FLOAT,
+                                                                    joint_ui_data->getTimePtr(), -1, timeOrIDChanged);
     timeSpinner->set_float_limits(TIME_MIN, TIME_MAX, GLUI_LIMIT_CLAMP);
     timeSpinner->set_speed(SPINNER_SPEED);
     glui_keyframe->add_column_to_panel(panel, 0);
-    GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(
-        panel, "Keyframe ID:", GLUI_SPINNER_INT, joint_ui_data->getIDPtr(), -1, timeOrIDChanged);
+    GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(panel, "Keyframe ID:", GLUI_SPINNER_INT,
+                                                                  joint_ui_data->getIDPtr(), -1, timeOrIDChanged);
     idSpinner->set_int_limits(0, MAX_KEYFRAMES - 1, GLUI_LIMIT_CLAMP);
     idSpinner->set_speed(SPINNER_SPEED);
 

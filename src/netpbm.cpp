@@ -136,9 +136,7 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
     case Form::RawGrey:
         if (width > 0) memcpy(out, in, width);
         return out + width;
-    case Form::RawColour:
-        rgbaToRgb(in, width, out);
-        return out + 3 * width;
+    case Form::RawColour: rgbaToRgb(in, width, out); return out + 3 * width;
     case Form::PlainGrey:
         for (size_t c = 0; c < width; c++) out = putSample(out, in[c]);
         *out++ = '\n';

@@ -53,8 +53,12 @@ void GLUI::build_frame() {
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
                                    ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
     ImGui::Begin("##controls", nullptr, flags);
-    GLUI_DrawContext frame{metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
-                           ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false, nullptr};
+    GLUI_DrawContext frame{metrics,
+                           ImGui::GetWindowDrawList(),
+                           ImGui::GetTime(),
+                           ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false),
+                           false,
+                           nullptr};
     main_panel->draw(frame);
     take_unclaimed_tab(frame);
     ImGui::End();

@@ -12,8 +12,14 @@
 
 namespace {
 
-enum ButtonId { PRINT_VALUES = 7, SET_OUT_OF_RANGE = 8, LONG_TASK = 9, QUIT = 10, PRINT_FROM_OTHER_WINDOW = 11,
-                ONE_KEYFRAME = 13 };
+enum ButtonId {
+    PRINT_VALUES = 7,
+    SET_OUT_OF_RANGE = 8,
+    LONG_TASK = 9,
+    QUIT = 10,
+    PRINT_FROM_OTHER_WINDOW = 11,
+    ONE_KEYFRAME = 13
+};
 const int TIMELINE = 12;
 
 // The timeline's keyframes at first: none at either end, so a click there
@@ -47,9 +53,7 @@ void onButton(int id) {
     std::printf("button %d window=%d\n", id, glutGetWindow());
     switch (id) {
     case PRINT_VALUES:
-    case PRINT_FROM_OTHER_WINDOW:
-        printValues();
-        break;
+    case PRINT_FROM_OTHER_WINDOW: printValues(); break;
     case SET_OUT_OF_RANGE:
         // sync_live brings these back within the spinners' limits.
         clamped = 200.0f;
@@ -80,8 +84,7 @@ void onButton(int id) {
         timeline->set_playhead(0.0f);
         break;
     }
-    case QUIT:
-        std::exit(0);
+    case QUIT: std::exit(0);
     }
 }
 
@@ -99,9 +102,7 @@ void onTimeline(int id) {
         timeline->set_selected(timeline->get_picked_tick());
         timeline->set_playhead(time);
         break;
-    case GLUI_TIMELINE_PICK_WHEEL:
-        std::printf("timeline %d wheel=%d\n", id, timeline->get_wheel_steps());
-        break;
+    case GLUI_TIMELINE_PICK_WHEEL: std::printf("timeline %d wheel=%d\n", id, timeline->get_wheel_steps()); break;
     }
 }
 
