@@ -46,11 +46,11 @@ display:
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-# Every test of the normal build (the real-window ones start and stop their
-# own Xvfb), then each benchmark once for a short round (their own checks,
+# The sources under src/ formatted as .clang-format says, every test of the
+# normal build (the real-window ones start and stop their own Xvfb), then each benchmark once for a short round (their own checks,
 # not their figures), then every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a few seconds of fuzzing the keyframe file.
-test: build build-asan build-fuzz
+test: format-check build build-asan build-fuzz
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@bench/run-all --smoke $(BUILD)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
