@@ -18,6 +18,7 @@
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
 #include "scene.h"
+#include "swap_schedule.h"
 #include "transport.h"
 
 // ---------------------------------------------------------------------------
@@ -46,7 +47,16 @@ double camZPos = SceneCamera().z;
 int lastX = 0;
 bool updateCamZPos = false;
 
-const float SEC_PER_FRAME = 1.0f / 60.0f;  // shortest time between playback redraws
+const float SEC_PER_FRAME = 1.0f / 60.0f;  // time between playback redraws
+
+// During playback the control windows follow the clock as often as a person
+// can read a changing number, not at every redraw: repainting "Keyframe
+// Control" for each of 60 redraws a second cost more processor time than
+// drawing the view. A little under 1/15 s, so that every fourth redraw
+// refreshes them: 15 times a second.
+const double CONTROL_SEC_PER_REFRESH = 1.0 / 16.0;
+SwapSchedule controlRefresh(CONTROL_SEC_PER_REFRESH);
+double nextRedraw = 0.0;  // on frameRateTimer: when playback's next redraw is due
 const unsigned char ESCAPE = 27;
 const char* const filenameKF = "keyframes.txt";
 
@@ -209,24 +219,31 @@ void animationStep() {
     }
     joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
     joint_ui_data->setTime(t);
-    // The "Time:" spinner and the timeline's playhead follow playback; the
-    // joint spinners keep what they last showed.
+    // The "Time:" spinner and the timeline's playhead follow playback, at
+    // most CONTROL_SEC_PER_REFRESH apart; the joint spinners keep what they
+    // last showed. Stop shows where playback ended.
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (!controlRefresh.show(now)) return;
     glui_keyframe->sync_live();
     showTimeline();
 }
 
-// Idle callback while playback runs: asks for a redraw of the view more than
-// SEC_PER_FRAME apart. When none is due yet it sleeps for the rest of the
-// interval rather than returning at once, so playback does not keep a
-// processor core busy polling the clock.
+// Idle callback while playback runs: asks for a redraw of the view every
+// SEC_PER_FRAME on the frame-rate clock. A redraw asked for late does not put
+// off the ones after it, so what the sleeps overshoot does not add up (it
+// cost one redraw a second in 60); one more than an interval late starts the
+// count afresh, so a stall brings no burst. When none is due yet it sleeps
+// until the next is rather than returning at once, so playback does not keep
+// a processor core busy polling the clock.
 void animate() {
     const double e = frameRateTimer->elapsed();
-    if (e > (double)SEC_PER_FRAME) {
+    if (e >= nextRedraw) {
         glutSetWindow(windowID);
         glutPostRedisplay();
-        frameRateTimer->reset();
+        nextRedraw += (double)SEC_PER_FRAME;
+        if (e > nextRedraw) nextRedraw = e + (double)SEC_PER_FRAME;
     } else {
-        std::this_thread::sleep_for(std::chrono::duration<double>((double)SEC_PER_FRAME - e));
+        std::this_thread::sleep_for(std::chrono::duration<double>(nextRedraw - e));
     }
 }
 
@@ -234,6 +251,7 @@ void animateButton(int) {
     glui_keyframe->sync_live();
     if (animate_mode == 0) {
         frameRateTimer->reset();
+        nextRedraw = (double)SEC_PER_FRAME;
         animationTimer->reset();
         animate_mode = 1;
         GLUI_Master.set_glutIdleFunc(animate);
@@ -242,8 +260,9 @@ void animateButton(int) {
         animate_mode = 0;
         GLUI_Master.set_glutIdleFunc(nullptr);
         // The joint spinners show the pose playback left, which is what
-        // Update Keyframe would store.
+        // Update Keyframe would store, and the timeline its time.
         glui_joints->sync_live();
+        showTimeline();
         // The whole run, from Start to Stop, is one step.
         recordStep("playback");
         showStatus("Status: Animation stopped");
