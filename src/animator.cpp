@@ -112,7 +112,14 @@ void initGlut(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "0", 0);
 
     glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    // With an alpha channel the window's buffer holds four bytes a pixel in
+    // the order GL_BGRA reads back, and a rendered frame is read back as a
+    // copy (frame_readback.cpp); the colours drawn are the same. On Mesa
+    // 22.3's llvmpipe this visual has 8 red, 8 green, 8 blue and 8 alpha
+    // bits, 32 depth bits and no stencil: a renderer without a window must
+    // draw into a buffer of exactly these sizes for its frames to be the
+    // same bytes (the depth bits change the figure's pixels).
+    glutInitDisplayMode(GLUT_RGBA | GLUT_ALPHA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(Win[0], Win[1]);
     windowID = glutCreateWindow(argv[0]);

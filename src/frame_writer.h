@@ -33,7 +33,8 @@ public:
     // with the buffer it returns.
     unsigned char* nextBuffer(size_t bytes);
     // The picture in the buffer nextBuffer last gave goes to the file
-    // `filename`: grey, one byte a pixel, or colour, four (Netpbm writers).
+    // `filename`, rows bottom first: grey, one byte a pixel, or colour, four
+    // bytes a pixel in the order blue, green, red, unused (GL_BGRA; netpbm.h).
     void write(const std::string& filename, bool grey, int width, int height);
 
     // Waits until every file handed over is written or has failed.

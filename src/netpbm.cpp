@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -87,30 +88,36 @@ private:
     size_t used = 0;
 };
 
-// Four bytes go out per pixel and the next pixel overwrites the fourth; that
-// halves the cost of byte-by-byte copying. The last pixel is copied bytewise
-// so nothing lands past the end.
+// A pixel's four bytes read as one little-endian word, turned around and
+// shifted, are red, green, blue and a zero; the four bytes go out and the
+// next pixel overwrites the zero. The last pixel goes bytewise so nothing
+// lands past the end.
 void packRgbScalar(const unsigned char* in, size_t pixels, unsigned char* out) {
     size_t c = 0;
-    for (; c + 1 < pixels; c++, in += 4, out += 3) memcpy(out, in, 4);
+    for (; c + 1 < pixels; c++, in += 4, out += 3) {
+        uint32_t bgra;
+        memcpy(&bgra, in, 4);
+        const uint32_t rgb = __builtin_bswap32(bgra) >> 8;
+        memcpy(out, &rgb, 4);
+    }
     for (; c < pixels; c++, in += 4) {
-        *out++ = in[0];
-        *out++ = in[1];
         *out++ = in[2];
+        *out++ = in[1];
+        *out++ = in[0];
     }
 }
 
 #ifdef QUILLO_NETPBM_SSSE3
 // Four pixels per shuffle: sixteen bytes in, twelve out. Each store writes
 // sixteen bytes, so the loop stops while two pixels are still to come and
-// the last ones go bytewise. Twice as fast as the scalar copy (0.12 against
-// 0.065 ms for a 640x480 frame, 1.3 against 0.55 ms at 1920x1080).
+// the last ones go as above. Twice as fast as the scalar loop (0.065 against
+// 0.12 ms for a 640x480 frame, 0.55 against 1.3 ms at 1920x1080).
 __attribute__((target("ssse3"))) void packRgbSsse3(const unsigned char* in, size_t pixels, unsigned char* out) {
-    const __m128i dropAlpha = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m128i toRgb = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     size_t c = 0;
     for (; c + 6 <= pixels; c += 4, in += 16, out += 12) {
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(four, dropAlpha));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(four, toRgb));
     }
     packRgbScalar(in, pixels - c, out);
 }
@@ -137,7 +144,7 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
         if (width > 0) memcpy(out, in, width);
         return out + width;
     case Form::RawColour:
-        rgbaToRgb(in, width, out);
+        bgraToRgb(in, width, out);
         return out + 3 * width;
     case Form::PlainGrey:
         for (size_t c = 0; c < width; c++) out = putSample(out, in[c]);
@@ -145,9 +152,9 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
         return out;
     case Form::PlainColour:
         for (size_t c = 0; c < width; c++, in += 4) {
-            out = putSample(out, in[0]);
-            out = putSample(out, in[1]);
             out = putSample(out, in[2]);
+            out = putSample(out, in[1]);
+            out = putSample(out, in[0]);
         }
         *out++ = '\n';
         return out;
@@ -196,11 +203,11 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
 
 }  // namespace
 
-void rgbaToRgb(const unsigned char* rgba, size_t pixels, unsigned char* rgb) {
+void bgraToRgb(const unsigned char* bgra, size_t pixels, unsigned char* rgb) {
 #ifdef QUILLO_NETPBM_SSSE3
-    if (haveSsse3()) return packRgbSsse3(rgba, pixels, rgb);
+    if (haveSsse3()) return packRgbSsse3(bgra, pixels, rgb);
 #endif
-    packRgbScalar(rgba, pixels, rgb);
+    packRgbScalar(bgra, pixels, rgb);
 }
 
 bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw) {

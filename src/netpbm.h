@@ -5,8 +5,10 @@
 
 // Netpbm writers for images read back from the graphics library: rows arrive
 // bottom row first and go into the file top row first. Grey buffers hold one
-// byte per pixel, colour buffers four (red, green, blue, alpha; alpha is
-// dropped). `raw` selects P5/P6, otherwise the plain forms P2/P3.
+// byte per pixel, colour buffers four: blue, green, red and one the file
+// leaves out, as glReadPixels gives them with GL_BGRA and GL_UNSIGNED_BYTE
+// (the order the software renderer keeps its pixels in, so the read-back
+// is a copy). `raw` selects P5/P6, otherwise the plain forms P2/P3.
 //
 // Each returns true when the whole file was written and put in place, as
 // replace_file.h describes: whatever file or symbolic link had its name is
@@ -19,8 +21,9 @@
 bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw);
 bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw);
 
-// The pixels of a raw colour row: `pixels` four-byte pixels from `rgba` go
-// to `rgb` as red, green, blue, exactly 3 * pixels bytes; alpha is dropped.
-void rgbaToRgb(const unsigned char* rgba, size_t pixels, unsigned char* rgb);
+// The pixels of a raw colour row: `pixels` four-byte pixels from `bgra`
+// (blue, green, red, unused) go to `rgb` as red, green, blue, exactly
+// 3 * pixels bytes.
+void bgraToRgb(const unsigned char* bgra, size_t pixels, unsigned char* rgb);
 
 #endif
