@@ -1,11 +1,14 @@
 #include "netpbm.h"
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -15,13 +18,14 @@
 
 #include "replace_file.h"
 
+// Rows are gathered into blocks of this size before they go to the file, so
+// a frame costs a handful of write calls rather than one per pixel.
+const size_t NETPBM_BLOCK_BYTES = 1024 * 1024;
+
 namespace {
 
 const int MAX_SAMPLE = 255;
 
-// Rows are gathered into blocks of at least this size before they go to the
-// file, so a frame costs a handful of write calls rather than one per pixel.
-const size_t BLOCK_BYTES = 1024 * 1024;
 
 enum class Form { RawGrey, PlainGrey, RawColour, PlainColour };
 
@@ -162,16 +166,24 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
     return out;
 }
 
-void warn(const char* format, const char* filename) {
-    printf(format, filename);
+// Prints the warning, or keeps it in `kept` for the caller to print.
+void warn(const char* format, const char* filename, std::string* kept) {
+    char line[PATH_MAX + 64];
+    snprintf(line, sizeof line, format, filename);
+    if (kept) {
+        *kept = line;
+        return;
+    }
+    fputs(line, stdout);
     fflush(stdout);
 }
 
-bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, int height, Form form) {
+bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, int height, Form form,
+                 std::string* warning) {
     FileReplacement file(filename, IMAGE_FILE);
     if (!file.isOpen()) {
         const int reason = file.commit().error;
-        warn("WARNING: Can't open output file %s\n", filename);
+        warn("WARNING: Can't open output file %s\n", filename, warning);
         errno = reason;
         return false;
     }
@@ -179,7 +191,7 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
     const size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
     const size_t rowIn = columns * inputBytesPerPixel(form);
     const size_t rowOutMax = columns * outputBytesPerPixel(form) + 1;
-    BlockWriter out(file, std::max(BLOCK_BYTES, rowOutMax));
+    BlockWriter out(file, std::max(NETPBM_BLOCK_BYTES, rowOutMax));
 
     char header[64];
     const int headerLength = snprintf(header, sizeof header, "%s\n%d %d\n%d\n", magic(form), width, height, MAX_SAMPLE);
@@ -196,7 +208,7 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
     const ReplaceResult result = file.commit();
     if (result.kind == ReplaceResult::Replaced) return true;
 
-    warn("WARNING: Can't write output file %s\n", filename);
+    warn("WARNING: Can't write output file %s\n", filename, warning);
     errno = result.error;
     return false;
 }
@@ -210,10 +222,12 @@ void bgraToRgb(const unsigned char* bgra, size_t pixels, unsigned char* rgb) {
     packRgbScalar(bgra, pixels, rgb);
 }
 
-bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw) {
-    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey);
+bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
+              std::string* warning) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey, warning);
 }
 
-bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw) {
-    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour);
+bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
+              std::string* warning) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour, warning);
 }
