@@ -17,6 +17,7 @@
 #include "interpolation.h"
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
+#include "rasterizer_threads.h"
 #include "scene.h"
 #include "swap_schedule.h"
 #include "transport.h"
@@ -104,12 +105,10 @@ void initDS() {
 }
 
 void initGlut(int argc, char** argv) {
-    // Mesa's software renderer starts a rasterizer thread per core. For a
-    // scene this small, handing each frame to them costs more than drawing it:
-    // on 15 cores playback took 0.38 s of processor time per second with them
-    // and 0.17 s drawing on the main thread alone, and a rendered frame 2.2 ms
-    // instead of 0.8 ms. A value the user set is kept; other drivers ignore it.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // Mesa's software renderer would start a rasterizer thread per core;
+    // they pay only for large views (rasterizer_threads.h). A value the user
+    // set is kept.
+    chooseRasterizerThreads(Win[0], Win[1]);
 
     glutInit(&argc, argv);
     // With an alpha channel the window's buffer holds four bytes a pixel in
