@@ -37,7 +37,7 @@ using bench::processSeconds;
 
 // Many short rounds: the load of a shared machine changes less within one.
 int rounds = 41;
-const int REDRAWS = 30;                  // per scene and round
+const int REDRAWS = 30;                 // per scene and round
 const float ANIMATION_SECONDS = 0.25f;  // 7 exported frames per scene and round
 
 struct Scene {
@@ -170,12 +170,24 @@ int main(int argc, char** argv) {
         float time;
         std::vector<std::pair<int, float>> dofs;
     } keys[] = {
-        {0.0f, {{ROOT_TRANSLATE_X, -1}, {R_SHOULDER_PITCH, 40}, {L_SHOULDER_PITCH, -40}, {R_HIP_PITCH, -30},
-                {L_HIP_PITCH, 30}, {L_KNEE, 50}, {R_ELBOW, 60}}},
+        {0.0f,
+         {{ROOT_TRANSLATE_X, -1},
+          {R_SHOULDER_PITCH, 40},
+          {L_SHOULDER_PITCH, -40},
+          {R_HIP_PITCH, -30},
+          {L_HIP_PITCH, 30},
+          {L_KNEE, 50},
+          {R_ELBOW, 60}}},
         {ANIMATION_SECONDS / 2,
          {{ROOT_TRANSLATE_X, 0}, {HEAD, 40}, {BEAK, 1}, {R_SHOULDER_ROLL, 30}, {L_SHOULDER_ROLL, 30}}},
-        {ANIMATION_SECONDS, {{ROOT_TRANSLATE_X, 1}, {R_SHOULDER_PITCH, -40}, {L_SHOULDER_PITCH, 40},
-                          {R_HIP_PITCH, 30}, {L_HIP_PITCH, -30}, {R_KNEE, 50}, {L_ELBOW, 60}}},
+        {ANIMATION_SECONDS,
+         {{ROOT_TRANSLATE_X, 1},
+          {R_SHOULDER_PITCH, -40},
+          {L_SHOULDER_PITCH, 40},
+          {R_HIP_PITCH, 30},
+          {L_HIP_PITCH, -30},
+          {R_KNEE, 50},
+          {L_ELBOW, 60}}},
     };
     for (int i = 0; i < 3; i++) {
         keyframes[i].setTime(keys[i].time);

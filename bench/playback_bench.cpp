@@ -64,8 +64,7 @@ void finish(int) {
     checkPlayback();
     printf("playback %dx%d over %.1f s, %s\n", Win[0], Win[1], seconds, showFigure ? "figure" : "cube");
     printf("  redraws per second     %8.2f  (target >= 59)\n", redraws / seconds);
-    printf("  playback clock drift   %8.3f %% (target <= 0.5 %%)\n",
-           100.0 * (lastPlayback - lastWall) / lastWall);
+    printf("  playback clock drift   %8.3f %% (target <= 0.5 %%)\n", 100.0 * (lastPlayback - lastWall) / lastWall);
     printf("  processor s per wall s %8.3f  (target <= 0.25)\n", cpu / seconds);
     fflush(stdout);
     exit(0);
@@ -101,9 +100,15 @@ int main(int argc, char** argv) {
         showFigure = 1;
         renderStyle = RENDER_SOLID_OUTLINED;
         // Mid-stride, every limb away from rest.
-        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40}, {L_SHOULDER_PITCH, -40}, {R_ELBOW, 60},
-                                                {L_ELBOW, 20},          {R_HIP_PITCH, -30},      {L_HIP_PITCH, 30},
-                                                {R_KNEE, 45},           {L_KNEE, 10},            {HEAD, 20}};
+        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
+                                                {L_SHOULDER_PITCH, -40},
+                                                {R_ELBOW, 60},
+                                                {L_ELBOW, 20},
+                                                {R_HIP_PITCH, -30},
+                                                {L_HIP_PITCH, 30},
+                                                {R_KNEE, 45},
+                                                {L_KNEE, 10},
+                                                {HEAD, 20}};
         for (int i = 0; i < 2; i++)
             for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
     }

@@ -141,7 +141,8 @@ Figure figure(std::vector<double> v) {
     return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
 }
 
-template <class F> std::vector<double> each(const std::vector<Span>& spans, F f) {
+template <class F>
+std::vector<double> each(const std::vector<Span>& spans, F f) {
     std::vector<double> v;
     for (const Span& s : spans) v.push_back(f(s));
     return v;
@@ -207,9 +208,15 @@ int main(int argc, char** argv) {
     if (figure) {
         showFigure = 1;
         renderStyle = RENDER_SOLID_OUTLINED;
-        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40}, {L_SHOULDER_PITCH, -40}, {R_ELBOW, 60},
-                                                {L_ELBOW, 20},          {R_HIP_PITCH, -30},      {L_HIP_PITCH, 30},
-                                                {R_KNEE, 45},           {L_KNEE, 10},            {HEAD, 20}};
+        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
+                                                {L_SHOULDER_PITCH, -40},
+                                                {R_ELBOW, 60},
+                                                {L_ELBOW, 20},
+                                                {R_HIP_PITCH, -30},
+                                                {L_HIP_PITCH, 30},
+                                                {R_KNEE, 45},
+                                                {L_KNEE, 10},
+                                                {HEAD, 20}};
         for (int i = 0; i < 2; i++)
             for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
     }

@@ -351,7 +351,8 @@ void run(int) {
     printf("render %dx%d, %s, %d frames, %d rounds; min / median ms per frame\n", Win[0], Win[1],
            showFigure ? "figure in Solid w/ outlines" : "cube", frames, rounds);
     printf("  the view: %s; LP_NUM_THREADS=%s\n", visual().c_str(), threads ? threads : "(unset)");
-    const std::string writes = "write floor: " + std::to_string(writerChunks().size()) + " write() a frame, as the writer";
+    const std::string writes =
+        "write floor: " + std::to_string(writerChunks().size()) + " write() a frame, as the writer";
     line(writes.c_str(), figure(written));
     line("GL floor: clear, draw, read back BGRA", figure(glFloor));
     line("export: Render Frames To File", e);

@@ -85,8 +85,8 @@ void readWindowSize(int argc, char** argv) {
     if (Win[0] > MAX_WINDOW_SIZE || Win[1] > MAX_WINDOW_SIZE) {
         const int width = Win[0] > MAX_WINDOW_SIZE ? MAX_WINDOW_SIZE : Win[0];
         const int height = Win[1] > MAX_WINDOW_SIZE ? MAX_WINDOW_SIZE : Win[1];
-        printf("Window size %dx%d is too large, using %dx%d (at most %d pixels each way)\n", Win[0], Win[1],
-               width, height, MAX_WINDOW_SIZE);
+        printf("Window size %dx%d is too large, using %dx%d (at most %d pixels each way)\n", Win[0], Win[1], width,
+               height, MAX_WINDOW_SIZE);
         Win[0] = width;
         Win[1] = height;
     }
@@ -352,7 +352,8 @@ void saveKeyframesToFileButton(int) {
     case SaveResult::NotFinite:
         return showStatus("Status: Keyframes not saved: %s of keyframe %d is not a finite number",
                           keyframeValueName(result.value), result.keyframe);
-    case SaveResult::NotRegularFile: return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
+    case SaveResult::NotRegularFile:
+        return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
     case SaveResult::OpenFailed:
         return showStatus("Status: Failed to open file %s: %s", filenameKF, strerror(result.error));
     case SaveResult::WriteFailed:
@@ -380,12 +381,12 @@ void loadKeyframesFromFileButton(int) {
         return showStatus("Status: Keyframes loaded successfully");
     case LoadResult::OpenFailed:
         return showStatus("Status: Failed to open file %s: %s", filenameKF, strerror(result.error));
-    case LoadResult::NotRegularFile: return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
+    case LoadResult::NotRegularFile:
+        return showStatus("Status: Failed to open file %s: not a regular file", filenameKF);
     case LoadResult::TooLarge:
         return showStatus("Status: Failed to open file %s: over %ld MiB, too large for a keyframe file", filenameKF,
                           MAX_KEYFRAME_FILE_BYTES / (1024 * 1024));
-    case LoadResult::Invalid:
-        return showStatus("Status: Invalid keyframe file %s at line %d", filenameKF, result.line);
+    case LoadResult::Invalid: return showStatus("Status: Invalid keyframe file %s at line %d", filenameKF, result.line);
     }
 }
 

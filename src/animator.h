@@ -22,7 +22,7 @@ extern Timer* animationTimer;
 extern Timer* frameRateTimer;
 extern int animate_mode;
 extern int renderStyle;
-extern int showFigure;  // 0: the view shows the cube, otherwise the figure in renderStyle
+extern int showFigure;   // 0: the view shows the cube, otherwise the figure in renderStyle
 extern int frameNumber;  // the frame a render is at
 
 // Start-up, in the order main calls them (initGlui: control_windows.h).

@@ -62,16 +62,10 @@ const JointPanel JOINT_PANELS[] = {
       {"elbow:", L_ELBOW}},
      false},
     {"Right leg",
-     {{"hip pitch:", R_HIP_PITCH},
-      {"hip yaw:", R_HIP_YAW},
-      {"hip roll:", R_HIP_ROLL},
-      {"knee:", R_KNEE}},
+     {{"hip pitch:", R_HIP_PITCH}, {"hip yaw:", R_HIP_YAW}, {"hip roll:", R_HIP_ROLL}, {"knee:", R_KNEE}},
      true},
     {"Left leg",
-     {{"hip pitch:", L_HIP_PITCH},
-      {"hip yaw:", L_HIP_YAW},
-      {"hip roll:", L_HIP_ROLL},
-      {"knee:", L_KNEE}},
+     {{"hip pitch:", L_HIP_PITCH}, {"hip yaw:", L_HIP_YAW}, {"hip roll:", L_HIP_ROLL}, {"knee:", L_KNEE}},
      false},
 };
 
@@ -116,13 +110,13 @@ void initGlui() {
     glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
 
     GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
-    GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(
-        panel, "Time:", GLUI_SPINNER_FLOAT, joint_ui_data->getTimePtr(), -1, timeOrIDChanged);
+    GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(panel, "Time:", GLUI_SPINNER_FLOAT,
+                                                                    joint_ui_data->getTimePtr(), -1, timeOrIDChanged);
     timeSpinner->set_float_limits(TIME_MIN, TIME_MAX, GLUI_LIMIT_CLAMP);
     timeSpinner->set_speed(SPINNER_SPEED);
     glui_keyframe->add_column_to_panel(panel, 0);
-    GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(
-        panel, "Keyframe ID:", GLUI_SPINNER_INT, joint_ui_data->getIDPtr(), -1, timeOrIDChanged);
+    GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(panel, "Keyframe ID:", GLUI_SPINNER_INT,
+                                                                  joint_ui_data->getIDPtr(), -1, timeOrIDChanged);
     idSpinner->set_int_limits(0, MAX_KEYFRAMES - 1, GLUI_LIMIT_CLAMP);
     idSpinner->set_speed(SPINNER_SPEED);
 

@@ -22,18 +22,18 @@ struct FigureSizes {
 };
 
 const FigureSizes SIZES = {
-    {1.6f, 2.0f, 1.2f},   // torso, centred on the root
-    {1.0f, 0.8f, 0.9f},   // head, standing on the neck
-    {0.5f, 0.12f, 0.5f},  // each half of the beak, sticking out forward
-    {0.3f, 1.0f, 0.3f},   // upper arm, hanging from the shoulder
-    {0.25f, 0.9f, 0.25f}, // forearm, hanging from the elbow
-    {0.4f, 1.0f, 0.4f},   // thigh, hanging from the hip
-    {0.35f, 0.9f, 0.35f}, // shin, hanging from the knee
-    {0.45f, 0.15f, 0.7f}, // foot, under the ankle, heel flush with the shin's back
-    {0.0f, 1.0f, 0.0f},   // neck
-    {0.95f, 0.7f, 0.0f},  // left shoulder
-    {0.45f, -1.0f, 0.0f}, // left hip
-    0.3f,                 // beak hinge
+    {1.6f, 2.0f, 1.2f},    // torso, centred on the root
+    {1.0f, 0.8f, 0.9f},    // head, standing on the neck
+    {0.5f, 0.12f, 0.5f},   // each half of the beak, sticking out forward
+    {0.3f, 1.0f, 0.3f},    // upper arm, hanging from the shoulder
+    {0.25f, 0.9f, 0.25f},  // forearm, hanging from the elbow
+    {0.4f, 1.0f, 0.4f},    // thigh, hanging from the hip
+    {0.35f, 0.9f, 0.35f},  // shin, hanging from the knee
+    {0.45f, 0.15f, 0.7f},  // foot, under the ankle, heel flush with the shin's back
+    {0.0f, 1.0f, 0.0f},    // neck
+    {0.95f, 0.7f, 0.0f},   // left shoulder
+    {0.45f, -1.0f, 0.0f},  // left hip
+    0.3f,                  // beak hinge
 };
 
 // A box `s` wide and deep, hanging `s.y` down from its pivot.

@@ -57,7 +57,8 @@ double wallSeconds() {
 class CancelWatch {
 public:
     // `beforeLooking` runs when the events are about to be let through.
-    template <class F> bool requested(F beforeLooking) {
+    template <class F>
+    bool requested(F beforeLooking) {
         const double now = wallSeconds();
         if (now - lastLook >= RENDER_SEC_PER_EVENT_LOOK) {
             lastLook = now;

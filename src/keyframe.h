@@ -43,12 +43,31 @@ const int KEYFRAME_TIME = NUM_DOFS;
 // A value's name as the user knows it: the spinner's label, with the limb.
 inline const char* keyframeValueName(int value) {
     static const char* const names[NUM_DOFS + 1] = {
-        "translate x", "translate y", "translate z", "rotate x", "rotate y", "rotate z", "head",
-        "right shoulder pitch", "right shoulder yaw", "right shoulder roll",
-        "left shoulder pitch", "left shoulder yaw", "left shoulder roll",
-        "right hip pitch", "right hip yaw", "right hip roll",
-        "left hip pitch", "left hip yaw", "left hip roll",
-        "beak", "right elbow", "left elbow", "right knee", "left knee", "time",
+        "translate x",
+        "translate y",
+        "translate z",
+        "rotate x",
+        "rotate y",
+        "rotate z",
+        "head",
+        "right shoulder pitch",
+        "right shoulder yaw",
+        "right shoulder roll",
+        "left shoulder pitch",
+        "left shoulder yaw",
+        "left shoulder roll",
+        "right hip pitch",
+        "right hip yaw",
+        "right hip roll",
+        "left hip pitch",
+        "left hip yaw",
+        "left hip roll",
+        "beak",
+        "right elbow",
+        "left elbow",
+        "right knee",
+        "left knee",
+        "time",
     };
     return value >= 0 && value <= NUM_DOFS ? names[value] : "";
 }

@@ -18,11 +18,11 @@ namespace {
 const double RUN_GAP_SECONDS = 0.7;
 
 History history;
-EditState baseline;           // the state as the last step, or followEditState, left it
-EditState saved;              // the table as the last load or save left it
+EditState baseline;  // the state as the last step, or followEditState, left it
+EditState saved;     // the table as the last load or save left it
 const char* warnedButton = nullptr;
 
-int runUnderWay = NO_RUN;     // the run the last step belonged to
+int runUnderWay = NO_RUN;  // the run the last step belonged to
 double runLastChange = 0.0;
 
 double wallSeconds() {

@@ -86,14 +86,9 @@ private:
     bool read(T* value, bool (*parse)(const char*, size_t, T*)) {
         errno = 0;  // so that a failed read leaves its own reason
         switch (tokens.next()) {
-        case TokenStream::ReadError:
-            readError = errno != 0 ? errno : EIO;
-            return false;
-        case TokenStream::End:
-            badLine = tokens.lastLine();
-            return false;
-        case TokenStream::Token:
-            break;
+        case TokenStream::ReadError: readError = errno != 0 ? errno : EIO; return false;
+        case TokenStream::End: badLine = tokens.lastLine(); return false;
+        case TokenStream::Token: break;
         }
         if (tokens.tooLong() || !parse(tokens.text(), tokens.length(), value)) {
             badLine = tokens.line();

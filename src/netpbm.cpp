@@ -26,7 +26,6 @@ namespace {
 
 const int MAX_SAMPLE = 255;
 
-
 enum class Form { RawGrey, PlainGrey, RawColour, PlainColour };
 
 const char* magic(Form form) {
@@ -147,9 +146,7 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
     case Form::RawGrey:
         if (width > 0) memcpy(out, in, width);
         return out + width;
-    case Form::RawColour:
-        bgraToRgb(in, width, out);
-        return out + 3 * width;
+    case Form::RawColour: bgraToRgb(in, width, out); return out + 3 * width;
     case Form::PlainGrey:
         for (size_t c = 0; c < width; c++) out = putSample(out, in[c]);
         *out++ = '\n';

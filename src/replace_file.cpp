@@ -79,8 +79,9 @@ std::string freshName(const std::string& path) {
     if (state == 0) {
         timespec now;
         clock_gettime(CLOCK_REALTIME, &now);
-        state = static_cast<unsigned long long>(now.tv_sec) * 1000000007ULL ^ static_cast<unsigned long long>(now.tv_nsec) ^
-                static_cast<unsigned long long>(getpid()) << 32 ^ reinterpret_cast<uintptr_t>(&state) ^ 1;
+        state = static_cast<unsigned long long>(now.tv_sec) * 1000000007ULL ^
+                static_cast<unsigned long long>(now.tv_nsec) ^ static_cast<unsigned long long>(getpid()) << 32 ^
+                reinterpret_cast<uintptr_t>(&state) ^ 1;
     }
     const size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -356,8 +357,8 @@ void FileReplacement::fail(ReplaceResult::Kind kind, int error) { result = {kind
 void FileReplacement::abandon() {
     finished = true;
     if (fd >= 0 && way == Way::InPlace) {
-        const bool restored = writeAllAt(fd, overwritten.data(), overwritten.size(), 0) && ftruncate(fd, oldSize) == 0 &&
-                              (!options.durable || fsync(fd) == 0);
+        const bool restored = writeAllAt(fd, overwritten.data(), overwritten.size(), 0) &&
+                              ftruncate(fd, oldSize) == 0 && (!options.durable || fsync(fd) == 0);
         result.damaged = !restored;
     }
     if (fd >= 0) close(fd);

@@ -7,7 +7,7 @@
 namespace {
 // Divisors no larger than this in magnitude count as zero.
 const float kFloatZero = 1e-4f;
-}
+}  // namespace
 
 Vector::Vector(int d) : d(d < 0 ? 0 : d), data(new float[this->d]) {
     for (int i = 0; i < this->d; ++i) data[i] = 0.0f;

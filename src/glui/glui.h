@@ -37,13 +37,12 @@ public:
 
     // A null panel means the window itself.
     GLUI_Panel* add_panel(const char* name, int type = GLUI_PANEL_EMBOSSED);
-    GLUI_Spinner* add_spinner_to_panel(GLUI_Panel* panel, const char* name, int data_type,
-                                       void* live_var = nullptr, int id = -1, GLUI_CB cb = GLUI_CB());
+    GLUI_Spinner* add_spinner_to_panel(GLUI_Panel* panel, const char* name, int data_type, void* live_var = nullptr,
+                                       int id = -1, GLUI_CB cb = GLUI_CB());
     void add_column(int draw_bar = 1);
     void add_column_to_panel(GLUI_Panel* panel, int draw_bar = 1);
     void add_separator();
-    GLUI_Button* add_button_to_panel(GLUI_Panel* panel, const char* name, int id = -1,
-                                     GLUI_CB cb = GLUI_CB());
+    GLUI_Button* add_button_to_panel(GLUI_Panel* panel, const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
     GLUI_Checkbox* add_checkbox(const char* name, int* live_var = nullptr, int id = -1, GLUI_CB cb = GLUI_CB());
     GLUI_Checkbox* add_checkbox_to_panel(GLUI_Panel* panel, const char* name, int* live_var = nullptr, int id = -1,
                                          GLUI_CB cb = GLUI_CB());
@@ -83,7 +82,8 @@ private:
     // protected helpers.
     friend class GLUI_Control;
 
-    template <class T> T* adopt(T* control);
+    template <class T>
+    T* adopt(T* control);
     GLUI_Panel* panel_or_main(GLUI_Panel* panel) { return panel ? panel : main_panel.get(); }
 
     // What the window shows has changed: the control map, a redisplay, and
@@ -143,12 +143,12 @@ private:
     // Only with a window:
     std::unique_ptr<GLUI_WindowState> state;
     GLUI_Metrics metrics;
-    unsigned font_texture = 0;  // in this window's own GL context
-    bool painting = false;      // a frame of this window is being built
+    unsigned font_texture = 0;                   // in this window's own GL context
+    bool painting = false;                       // a frame of this window is being built
     std::vector<std::function<void()>> pending;  // to run after the frame
     void (*invalid_text_func)(GLUI_Spinner*, const char*) = nullptr;
     bool escape_while_busy = false;  // Escape was pressed while a callback ran
-    bool wants_ticks = false;   // the last frame had a control held
+    bool wants_ticks = false;        // the last frame had a control held
     // A change that only repaint_areas show; and whether the next repaint
     // must draw everything anyway.
     std::vector<GLUI_Rect> repaint_areas;

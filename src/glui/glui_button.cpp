@@ -10,9 +10,7 @@ GLUI_Button::GLUI_Button(GLUI* glui, const char* name, int id, GLUI_CB cb)
 
 void GLUI_Button::user_click() { run_callback(); }
 
-float GLUI_Button::natural_width(const GLUI_Metrics& m) {
-    return std::ceil(m.text_width(label.c_str()) + 4 * m.pad_x);
-}
+float GLUI_Button::natural_width(const GLUI_Metrics& m) { return std::ceil(m.text_width(label.c_str()) + 4 * m.pad_x); }
 
 float GLUI_Button::arrange(const GLUI_Metrics& m, float x, float y, float w) {
     rect = GLUI_Rect{x, y, w, m.button_h};

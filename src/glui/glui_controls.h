@@ -176,7 +176,10 @@ public:
     // spinners and sets the widths before it asks for natural widths.
     float label_width(const GLUI_Metrics& m) const;
     float field_width(const GLUI_Metrics& m) const;
-    void set_column_widths(float label_w, float field_w) { column_label_w = label_w; column_field_w = field_w; }
+    void set_column_widths(float label_w, float field_w) {
+        column_label_w = label_w;
+        column_field_w = field_w;
+    }
 
 private:
     // The value v brought within the limits by the limit mode (and to an

@@ -13,10 +13,10 @@ class GLUI_Control;
 struct GLUI_DrawContext {
     const GLUI_Metrics& m;
     ImDrawList* draw;
-    double now;            // seconds, ImGui's clock for this window
-    bool escape_pressed;   // Escape went down in this frame
-    bool wants_ticks;      // a control needs frames while it is held
-    GLUI_Control* focused; // the control holding the keyboard focus, if any
+    double now;             // seconds, ImGui's clock for this window
+    bool escape_pressed;    // Escape went down in this frame
+    bool wants_ticks;       // a control needs frames while it is held
+    GLUI_Control* focused;  // the control holding the keyboard focus, if any
 };
 
 #endif

@@ -4,9 +4,7 @@
 
 #include "glui_font.h"
 
-float GLUI_Metrics::text_width(const char* text) const {
-    return font->CalcTextSizeA(font_size, 1e9f, 0.0f, text).x;
-}
+float GLUI_Metrics::text_width(const char* text) const { return font->CalcTextSizeA(font_size, 1e9f, 0.0f, text).x; }
 
 float GLUI_Metrics::wrapped_height(const char* text, float width) const {
     float h = font->CalcTextSizeA(font_size, 1e9f, width, text).y;

@@ -11,8 +11,8 @@ struct ImFont;
 struct GLUI_Metrics {
     ImFont* font = nullptr;
     float font_size = 13;
-    float line_h = 13;        // one line of text
-    float frame_h = 19;       // a text field, a radio button's row
+    float line_h = 13;   // one line of text
+    float frame_h = 19;  // a text field, a radio button's row
     float button_h = 21;
     float pad_x = 5;          // text inside a frame, from its left edge (the style's FramePadding.x)
     float pad_y = 3;          // ... and from its top edge (FramePadding.y)

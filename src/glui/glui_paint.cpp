@@ -36,10 +36,9 @@ const float AREA_MARGIN = 2;
 const size_t MAX_REPAINT_AREAS = 4;
 
 GLUI_PixelRect pixel_area(const GLUI_Rect& r) {
-    return GLUI_PixelRect{static_cast<int>(std::floor(r.x - AREA_MARGIN)),
-                          static_cast<int>(std::floor(r.y - AREA_MARGIN)),
-                          static_cast<int>(std::ceil(r.x + r.w + AREA_MARGIN)),
-                          static_cast<int>(std::ceil(r.y + r.h + AREA_MARGIN))};
+    return GLUI_PixelRect{
+        static_cast<int>(std::floor(r.x - AREA_MARGIN)), static_cast<int>(std::floor(r.y - AREA_MARGIN)),
+        static_cast<int>(std::ceil(r.x + r.w + AREA_MARGIN)), static_cast<int>(std::ceil(r.y + r.h + AREA_MARGIN))};
 }
 
 }  // namespace
@@ -71,8 +70,12 @@ void GLUI::build_frame() {
                                    ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav |
                                    ImGuiWindowFlags_NoBackground;
     ImGui::Begin("##controls", nullptr, flags);
-    GLUI_DrawContext frame{metrics, ImGui::GetWindowDrawList(), ImGui::GetTime(),
-                           ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false), false, nullptr};
+    GLUI_DrawContext frame{metrics,
+                           ImGui::GetWindowDrawList(),
+                           ImGui::GetTime(),
+                           ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Escape], false),
+                           false,
+                           nullptr};
     main_panel->draw(frame);
     take_unclaimed_tab(frame);
     ImGui::End();

@@ -44,6 +44,7 @@ public:
     ~ContextScope() { ImGui::SetCurrentContext(saved); }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
+
 private:
     ImGuiContext* saved;
 };
@@ -88,12 +89,8 @@ void apply_modifiers(ImGuiIO& io, int modifiers) {
 void apply_event(const GLUI_InputEvent& e) {
     ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
-    case GLUI_InputEvent::Move:
-        io.MousePos = ImVec2(e.x, e.y);
-        break;
-    case GLUI_InputEvent::Leave:
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        break;
+    case GLUI_InputEvent::Move: io.MousePos = ImVec2(e.x, e.y); break;
+    case GLUI_InputEvent::Leave: io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX); break;
     case GLUI_InputEvent::Button:
         io.MousePos = ImVec2(e.x, e.y);
         io.MouseDown[e.button] = e.down;
@@ -108,9 +105,7 @@ void apply_event(const GLUI_InputEvent& e) {
         io.KeysDown[e.key] = e.down;
         if (e.chr) io.AddInputCharacter(e.chr);
         break;
-    case GLUI_InputEvent::Deactivate:
-        ImGui::ClearActiveID();
-        break;
+    case GLUI_InputEvent::Deactivate: ImGui::ClearActiveID(); break;
     }
 }
 
@@ -235,10 +230,14 @@ void on_mouse(int button, int button_state, int x, int y) {
         }
         e.type = GLUI_InputEvent::Button;
         e.down = button_state == GLUT_DOWN;
-        if (button == GLUT_LEFT_BUTTON) e.button = 0;
-        else if (button == GLUT_RIGHT_BUTTON) e.button = 1;
-        else if (button == GLUT_MIDDLE_BUTTON) e.button = 2;
-        else return;
+        if (button == GLUT_LEFT_BUTTON)
+            e.button = 0;
+        else if (button == GLUT_RIGHT_BUTTON)
+            e.button = 1;
+        else if (button == GLUT_MIDDLE_BUTTON)
+            e.button = 2;
+        else
+            return;
         if (e.down && press_func) press_func(s);
         queue(s, e);
     });

@@ -27,21 +27,21 @@ struct GLUI_InputEvent {
     float x = 0, y = 0;
     int button = 0;
     bool down = false;
-    int key = 0;          // index into ImGui's KeysDown
-    unsigned chr = 0;     // character typed with a key press, or 0
+    int key = 0;       // index into ImGui's KeysDown
+    unsigned chr = 0;  // character typed with a key press, or 0
     float wheel = 0;
-    int modifiers = 0;    // GLUT_ACTIVE_* bits
+    int modifiers = 0;  // GLUT_ACTIVE_* bits
 };
 
 struct GLUI_WindowState {
     GLUI_PaintHook* hook = nullptr;
     int window_id = 0;
-    ImGuiContext* context = nullptr;  // destroyed with the window state
-    int width = 0, height = 0;  // as GLUT last reported
+    ImGuiContext* context = nullptr;          // destroyed with the window state
+    int width = 0, height = 0;                // as GLUT last reported
     int wanted_width = 0, wanted_height = 0;  // as last asked for
-    int asked_x = 0, asked_y = 0;    // where the window was asked to stand
-    int placed_x = 0, placed_y = 0;  // where it was last put to be seen whole
-    int screen_x = 0, screen_y = 0;  // the client area's top-left corner on the screen
+    int asked_x = 0, asked_y = 0;             // where the window was asked to stand
+    int placed_x = 0, placed_y = 0;           // where it was last put to be seen whole
+    int screen_x = 0, screen_y = 0;           // the client area's top-left corner on the screen
     bool position_known = false;
     std::deque<GLUI_InputEvent> events;
     double last_frame_time = 0;
@@ -49,7 +49,7 @@ struct GLUI_WindowState {
     bool timer_pending = false;
     int cursor = -1;  // the GLUT cursor last set
     bool partial_paint_pending = false;
-    bool areas_presentable = false;  // the GLX can put parts of the back buffer on the window
+    bool areas_presentable = false;                 // the GLX can put parts of the back buffer on the window
     int presented_width = 0, presented_height = 0;  // the size at the last whole present
 
     ~GLUI_WindowState();

@@ -111,7 +111,8 @@ void glui_render_draw_data(ImDrawData* data, unsigned font_texture, int width, i
                 // one up costs the software renderer about as much as filling it.
                 within.clear();
                 for (GLsizei i = 0; i + 2 < count; i += 3) {
-                    if (reaches(vertices, first + i, origin, area)) within.insert(within.end(), first + i, first + i + 3);
+                    if (reaches(vertices, first + i, origin, area))
+                        within.insert(within.end(), first + i, first + i + 3);
                 }
                 if (within.empty()) continue;
                 first = within.data();

@@ -111,7 +111,9 @@ void GLUI_Spinner::set_float_limits(float lo, float hi, int mode) {
     layout_changed();
 }
 
-void GLUI_Spinner::set_int_limits(int lo, int hi, int mode) { set_float_limits(static_cast<float>(lo), static_cast<float>(hi), mode); }
+void GLUI_Spinner::set_int_limits(int lo, int hi, int mode) {
+    set_float_limits(static_cast<float>(lo), static_cast<float>(hi), mode);
+}
 
 void GLUI_Spinner::set_speed(float s) { speed = s; }
 
@@ -299,8 +301,10 @@ void GLUI_Spinner::paint_arrows(GLUI_DrawContext& frame, bool active, bool hover
         const float y0 = dir > 0 ? arrows.y : arrows.y + half;
         const float y1 = dir > 0 ? arrows.y + half : arrows.y + arrows.h;
         ImGuiCol fill = ImGuiCol_Button;
-        if (active && (scrubbing || arrow_dir == dir)) fill = ImGuiCol_ButtonActive;
-        else if (hovered && hover_dir == dir) fill = ImGuiCol_ButtonHovered;
+        if (active && (scrubbing || arrow_dir == dir))
+            fill = ImGuiCol_ButtonActive;
+        else if (hovered && hover_dir == dir)
+            fill = ImGuiCol_ButtonHovered;
         dl->AddRectFilled(ImVec2(arrows.x, y0), ImVec2(arrows.x + arrows.w, y1), ImGui::GetColorU32(fill));
         dl->AddRect(ImVec2(arrows.x, y0), ImVec2(arrows.x + arrows.w, y1 + (dir > 0 ? 1 : 0)),
                     ImGui::GetColorU32(ImGuiCol_Border));

@@ -31,7 +31,10 @@ public:
     GLUI_CB() : fn(nullptr) {}
     GLUI_CB(void (*f)(int)) : fn(f) {}
     explicit operator bool() const { return fn != nullptr; }
-    void operator()(int id) const { if (fn) fn(id); }
+    void operator()(int id) const {
+        if (fn) fn(id);
+    }
+
 private:
     void (*fn)(int);
 };

@@ -29,8 +29,8 @@ GLUI_Panel* GLUI::add_panel(const char* name, int type) {
     return panel;
 }
 
-GLUI_Spinner* GLUI::add_spinner_to_panel(GLUI_Panel* panel, const char* name, int data_type, void* live_var,
-                                         int id, GLUI_CB cb) {
+GLUI_Spinner* GLUI::add_spinner_to_panel(GLUI_Panel* panel, const char* name, int data_type, void* live_var, int id,
+                                         GLUI_CB cb) {
     GLUI_Spinner* spinner = adopt(new GLUI_Spinner(this, name, data_type, live_var, id, cb));
     panel_or_main(panel)->add(spinner);
     layout_changed();

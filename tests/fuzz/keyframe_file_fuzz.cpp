@@ -144,9 +144,9 @@ Expected expectedLoad(const char* data, size_t size) {
         for (int field = 0; field < FIELDS; field++) {
             const Token* token = take();
             if (!token) return reject(file.lastLine);
-            const bool read = token->text.size() <= MAX_TOKEN &&
-                              (field == 0 ? readInt(token->text, &block.id)
-                                          : readFloat(token->text, &block.values[field - 1]));
+            const bool read =
+                token->text.size() <= MAX_TOKEN &&
+                (field == 0 ? readInt(token->text, &block.id) : readFloat(token->text, &block.values[field - 1]));
             if (!read) return reject(token->line);
         }
     }
@@ -224,7 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         return 0;
     }
 
-    if (result.kind != LoadResult::Loaded) fail("a good file is refused", "line " + std::to_string(result.line) + ": " + input);
+    if (result.kind != LoadResult::Loaded)
+        fail("a good file is refused", "line " + std::to_string(result.line) + ": " + input);
     if (maxValid != int(expected.blocks.size()) - 1) fail("a good file loads another count", input);
     for (int i = 0; i <= maxValid; i++) {
         const ExpectedBlock& block = expected.blocks[i];

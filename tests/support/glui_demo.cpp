@@ -13,8 +13,15 @@
 
 namespace {
 
-enum ButtonId { PRINT_VALUES = 7, SET_OUT_OF_RANGE = 8, LONG_TASK = 9, QUIT = 10, PRINT_FROM_OTHER_WINDOW = 11,
-                ONE_KEYFRAME = 13, STEP_FROM_OTHER_WINDOW = 14 };
+enum ButtonId {
+    PRINT_VALUES = 7,
+    SET_OUT_OF_RANGE = 8,
+    LONG_TASK = 9,
+    QUIT = 10,
+    PRINT_FROM_OTHER_WINDOW = 11,
+    ONE_KEYFRAME = 13,
+    STEP_FROM_OTHER_WINDOW = 14
+};
 const int TIMELINE = 12;
 
 // The timeline's keyframes at first: none at either end, so a click there
@@ -48,9 +55,7 @@ void onButton(int id) {
     std::printf("button %d window=%d\n", id, glutGetWindow());
     switch (id) {
     case PRINT_VALUES:
-    case PRINT_FROM_OTHER_WINDOW:
-        printValues();
-        break;
+    case PRINT_FROM_OTHER_WINDOW: printValues(); break;
     case SET_OUT_OF_RANGE:
         // sync_live brings these back within the spinners' limits.
         clamped = 200.0f;
@@ -93,8 +98,7 @@ void onButton(int id) {
         timeline->set_playhead(0.0f);
         break;
     }
-    case QUIT:
-        std::exit(0);
+    case QUIT: std::exit(0);
     }
 }
 
@@ -112,9 +116,7 @@ void onTimeline(int id) {
         timeline->set_selected(timeline->get_picked_tick());
         timeline->set_playhead(time);
         break;
-    case GLUI_TIMELINE_PICK_WHEEL:
-        std::printf("timeline %d wheel=%d\n", id, timeline->get_wheel_steps());
-        break;
+    case GLUI_TIMELINE_PICK_WHEEL: std::printf("timeline %d wheel=%d\n", id, timeline->get_wheel_steps()); break;
     }
 }
 

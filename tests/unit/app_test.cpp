@@ -22,10 +22,10 @@
 #include "animator.h"
 #include "control_windows.h"
 #include "frame_files.h"
-#include "keyframe_editing.h"
-#include "transport.h"
 #include "glui.h"
+#include "keyframe_editing.h"
 #include "scratch_files.h"
+#include "transport.h"
 
 namespace {
 
@@ -328,7 +328,8 @@ TEST_F(App, FileFailuresSayWhy) {
          "Status: Failed to open file keyframes.txt: Is a directory"},
         {"save into a missing directory", [] { EXPECT_EQ(symlink("missing/keyframes.txt", "keyframes.txt"), 0); },
          saveKeyframesToFileButton, "Status: Failed to open file keyframes.txt: No such file or directory"},
-        {"load a file over 16 MiB", [] {
+        {"load a file over 16 MiB",
+         [] {
              std::ofstream("keyframes.txt") << "0\n";
              EXPECT_EQ(truncate("keyframes.txt", 16 * 1024 * 1024 + 1), 0);
          },
@@ -389,17 +390,13 @@ TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
     } cases[] = {
         {"in order", 1, 1.5f, "Status: Keyframe 1 updated; its time moved from 1.000 s to 1.500 s", 2},
         {"next slot", 3, 3.0f, "Status: Keyframe 3 updated successfully", 3},
-        {"one slot beyond",
-         4, 4.0f, "Status: Keyframe 4 updated; keyframe 3 in between holds no pose of yours", 4},
-        {"several beyond",
-         6, 4.0f, "Status: Keyframe 6 updated; keyframes 3-5 in between hold no pose of yours", 6},
-        {"before the previous",
-         2, 0.5f,
+        {"one slot beyond", 4, 4.0f, "Status: Keyframe 4 updated; keyframe 3 in between holds no pose of yours", 4},
+        {"several beyond", 6, 4.0f, "Status: Keyframe 6 updated; keyframes 3-5 in between hold no pose of yours", 6},
+        {"before the previous", 2, 0.5f,
          "Status: Keyframe 2 updated; its time moved from 2.000 s to 0.500 s; its time is before keyframe 1's, so "
          "playback jumps",
          2},
-        {"after the next",
-         0, 1.5f,
+        {"after the next", 0, 1.5f,
          "Status: Keyframe 0 updated; its time moved from 0.000 s to 1.500 s; its time is after keyframe 1's, so "
          "playback jumps",
          2},
@@ -442,7 +439,7 @@ TEST(Transport, FramesStepOnTheRenderGridAndKeyframesByTime) {
     } steps[] = {
         {0.0f, f, -f},
         {f, 2 * f, 0.0f},
-        {12 * f, 13 * f, 11 * f},       // on a frame: to the neighbours
+        {12 * f, 13 * f, 11 * f},         // on a frame: to the neighbours
         {0.5f + 0.001f, 13 * f, 12 * f},  // between frames: to the nearest on each side
         {0.5f - 0.001f, 12 * f, 11 * f},
     };
@@ -480,9 +477,8 @@ TEST(FrameCount, CoversTimeZeroToTheLastKeyframeAt24PerSecond) {
         float lastTime;
         int frames;
     } cases[] = {
-        {0.0f, 1},     {0.04f, 1},   {0.5f, 13},          {1.0f, 25},
-        {10.0f, 241},  {-0.02f, 1},  {-1.0f / 24, 0},     {-1.0f, -23},
-        {1e30f, INT_MAX},
+        {0.0f, 1},   {0.04f, 1},      {0.5f, 13},   {1.0f, 25},       {10.0f, 241},
+        {-0.02f, 1}, {-1.0f / 24, 0}, {-1.0f, -23}, {1e30f, INT_MAX},
     };
     for (const auto& c : cases) EXPECT_EQ(frameCount(c.lastTime), c.frames) << c.lastTime;
 }

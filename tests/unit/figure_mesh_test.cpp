@@ -32,7 +32,8 @@ FigurePalette greyPalette() {
 int cornerIndex(const FigureMesh& mesh, int part, const float v[3]) {
     for (int k = 8 * part; k < 8 * part + 8; k++)
         if (std::fabs(mesh.corner[k][0] - v[0]) + std::fabs(mesh.corner[k][1] - v[1]) +
-                std::fabs(mesh.corner[k][2] - v[2]) < 1e-6f)
+                std::fabs(mesh.corner[k][2] - v[2]) <
+            1e-6f)
             return k;
     return -1;
 }

@@ -46,9 +46,9 @@ std::string str(const Point3& p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
 }
 
-#define EXPECT_POINT_NEAR(a, b)                                            \
-    do {                                                                   \
-        const Point3 pa = (a), pb = (b);                                   \
+#define EXPECT_POINT_NEAR(a, b)                                                \
+    do {                                                                       \
+        const Point3 pa = (a), pb = (b);                                       \
         EXPECT_LT(length(minus(pa, pb)), EPS) << str(pa) << " vs " << str(pb); \
     } while (0)
 
@@ -58,9 +58,8 @@ bool samePlacement(const Placement& a, const Placement& b) {
     return true;
 }
 
-const FigurePart LIMB_PARTS[] = {PART_R_UPPER_ARM, PART_R_FOREARM, PART_L_UPPER_ARM, PART_L_FOREARM,
-                                 PART_R_THIGH,     PART_R_SHIN,    PART_R_FOOT,      PART_L_THIGH,
-                                 PART_L_SHIN,      PART_L_FOOT};
+const FigurePart LIMB_PARTS[] = {PART_R_UPPER_ARM, PART_R_FOREARM, PART_L_UPPER_ARM, PART_L_FOREARM, PART_R_THIGH,
+                                 PART_R_SHIN,      PART_R_FOOT,    PART_L_THIGH,     PART_L_SHIN,    PART_L_FOOT};
 
 TEST(FigurePose, RestPoseStandsUprightWithLimbsStraightDown) {
     const Placements at = figurePlacements(poseWith({}));
@@ -112,10 +111,22 @@ TEST(FigurePose, AnglesTurnTheWayTheirNamesSay) {
         {"left shoulder roll raises the hand to the left", {}, L_SHOULDER_ROLL, 30, PART_L_FOREARM, LOWER_END, X, +1},
         {"right elbow bends forward", {}, R_ELBOW, 30, PART_R_FOREARM, LOWER_END, Z, +1},
         {"left elbow bends forward", {}, L_ELBOW, 30, PART_L_FOREARM, LOWER_END, Z, +1},
-        {"right shoulder yaw turns a bent forearm to the right", {{R_ELBOW, 60}}, R_SHOULDER_YAW, 30, PART_R_FOREARM,
-         LOWER_END, X, -1},
-        {"left shoulder yaw turns a bent forearm to the left", {{L_ELBOW, 60}}, L_SHOULDER_YAW, 30, PART_L_FOREARM,
-         LOWER_END, X, +1},
+        {"right shoulder yaw turns a bent forearm to the right",
+         {{R_ELBOW, 60}},
+         R_SHOULDER_YAW,
+         30,
+         PART_R_FOREARM,
+         LOWER_END,
+         X,
+         -1},
+        {"left shoulder yaw turns a bent forearm to the left",
+         {{L_ELBOW, 60}},
+         L_SHOULDER_YAW,
+         30,
+         PART_L_FOREARM,
+         LOWER_END,
+         X,
+         +1},
         {"right hip pitch swings the ankle forward", {}, R_HIP_PITCH, 30, PART_R_SHIN, LOWER_END, Z, +1},
         {"left hip pitch swings the ankle forward", {}, L_HIP_PITCH, 30, PART_L_SHIN, LOWER_END, Z, +1},
         {"right hip roll spreads the leg to the right", {}, R_HIP_ROLL, 30, PART_R_SHIN, LOWER_END, X, -1},
@@ -207,12 +218,24 @@ TEST(FigurePose, BeakOpensByThirtyDegreesPerUnit) {
 // The same values on both sides give mirror images in the plane x = 0.
 TEST(FigurePose, LeftAndRightLimbsMirror) {
     const float pitch = 31, yaw = -23, roll = 17, bend = 52;
-    const Vector pose = poseWith({{R_SHOULDER_PITCH, pitch}, {L_SHOULDER_PITCH, pitch}, {R_SHOULDER_YAW, yaw},
-                                  {L_SHOULDER_YAW, yaw},     {R_SHOULDER_ROLL, roll},   {L_SHOULDER_ROLL, roll},
-                                  {R_ELBOW, bend},           {L_ELBOW, bend},           {R_HIP_PITCH, -pitch},
-                                  {L_HIP_PITCH, -pitch},     {R_HIP_YAW, -yaw},         {L_HIP_YAW, -yaw},
-                                  {R_HIP_ROLL, roll},        {L_HIP_ROLL, roll},        {R_KNEE, bend},
-                                  {L_KNEE, bend},            {ROOT_ROTATE_X, 20},       {BEAK, 0.7f}});
+    const Vector pose = poseWith({{R_SHOULDER_PITCH, pitch},
+                                  {L_SHOULDER_PITCH, pitch},
+                                  {R_SHOULDER_YAW, yaw},
+                                  {L_SHOULDER_YAW, yaw},
+                                  {R_SHOULDER_ROLL, roll},
+                                  {L_SHOULDER_ROLL, roll},
+                                  {R_ELBOW, bend},
+                                  {L_ELBOW, bend},
+                                  {R_HIP_PITCH, -pitch},
+                                  {L_HIP_PITCH, -pitch},
+                                  {R_HIP_YAW, -yaw},
+                                  {L_HIP_YAW, -yaw},
+                                  {R_HIP_ROLL, roll},
+                                  {L_HIP_ROLL, roll},
+                                  {R_KNEE, bend},
+                                  {L_KNEE, bend},
+                                  {ROOT_ROTATE_X, 20},
+                                  {BEAK, 0.7f}});
     const Placements at = figurePlacements(pose);
     const std::pair<FigurePart, FigurePart> pairs[] = {{PART_R_UPPER_ARM, PART_L_UPPER_ARM},
                                                        {PART_R_FOREARM, PART_L_FOREARM},
@@ -233,10 +256,10 @@ TEST(FigurePose, LeftAndRightLimbsMirror) {
 // Each DOF moves exactly the parts it names and the parts hanging from them;
 // the root translation is left to the view.
 TEST(FigurePose, EachDofMovesExactlyItsParts) {
-    const std::set<FigurePart> all = {PART_TORSO,     PART_HEAD,        PART_UPPER_BEAK, PART_LOWER_BEAK,
+    const std::set<FigurePart> all = {PART_TORSO,       PART_HEAD,      PART_UPPER_BEAK,  PART_LOWER_BEAK,
                                       PART_R_UPPER_ARM, PART_R_FOREARM, PART_L_UPPER_ARM, PART_L_FOREARM,
-                                      PART_R_THIGH,   PART_R_SHIN,      PART_R_FOOT,     PART_L_THIGH,
-                                      PART_L_SHIN,    PART_L_FOOT};
+                                      PART_R_THIGH,     PART_R_SHIN,    PART_R_FOOT,      PART_L_THIGH,
+                                      PART_L_SHIN,      PART_L_FOOT};
     const std::set<FigurePart> rightArm = {PART_R_UPPER_ARM, PART_R_FOREARM};
     const std::set<FigurePart> leftArm = {PART_L_UPPER_ARM, PART_L_FOREARM};
     const std::set<FigurePart> rightLeg = {PART_R_THIGH, PART_R_SHIN, PART_R_FOOT};

@@ -13,13 +13,25 @@ TEST(FrameFiles, OnlyTheNamesARenderWritesHaveANumber) {
         const char* name;
         int number;
     } cases[] = {
-        {"frame000.ppm", 0},        {"frame007.ppm", 7},       {"frame999.ppm", 999},
-        {"frame1000.ppm", 1000},    {"frame2147483647.ppm", 2147483647},
-        {"frame7.ppm", -1},         {"frame0007.ppm", -1},     {"frame01000.ppm", -1},
-        {"frame.ppm", -1},          {"frame-01.ppm", -1},      {"frame+01.ppm", -1},
-        {"frame001.ppm.tmp", -1},   {"frame001.pgm", -1},      {"Frame001.ppm", -1},
-        {"xframe001.ppm", -1},      {"frame2147483648.ppm", -1}, {"frame99999999999.ppm", -1},
-        {"keyframes.txt", -1},      {"", -1},
+        {"frame000.ppm", 0},
+        {"frame007.ppm", 7},
+        {"frame999.ppm", 999},
+        {"frame1000.ppm", 1000},
+        {"frame2147483647.ppm", 2147483647},
+        {"frame7.ppm", -1},
+        {"frame0007.ppm", -1},
+        {"frame01000.ppm", -1},
+        {"frame.ppm", -1},
+        {"frame-01.ppm", -1},
+        {"frame+01.ppm", -1},
+        {"frame001.ppm.tmp", -1},
+        {"frame001.pgm", -1},
+        {"Frame001.ppm", -1},
+        {"xframe001.ppm", -1},
+        {"frame2147483648.ppm", -1},
+        {"frame99999999999.ppm", -1},
+        {"keyframes.txt", -1},
+        {"", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(frameNumberOfFile(c.name), c.number) << c.name;
 }
@@ -35,8 +47,8 @@ TEST(FrameFiles, FindsTheLowestLeftoverAtOrAboveTheFirstNumber) {
         int first;
         const char* found;
     } cases[] = {
-        {0, "frame000.ppm"}, {2, "frame099.ppm"},  {25, "frame099.ppm"}, {99, "frame099.ppm"},
-        {100, "frame200.ppm"}, {201, "frame1000.ppm"}, {1001, ""},         {-5, "frame000.ppm"},
+        {0, "frame000.ppm"},   {2, "frame099.ppm"},    {25, "frame099.ppm"}, {99, "frame099.ppm"},
+        {100, "frame200.ppm"}, {201, "frame1000.ppm"}, {1001, ""},           {-5, "frame000.ppm"},
     };
     for (const auto& c : cases) EXPECT_EQ(firstFrameFileFrom(dir.path(), c.first), c.found) << "from " << c.first;
     EXPECT_EQ(firstFrameFileFrom(dir.file("missing"), 0), "");

@@ -53,7 +53,7 @@ TEST_F(SpinnerTest, UserEditBringsValueWithinLimitsIntoTheVariable) {
         float typed;
         float expected;
     } cases[] = {
-        {false, 200, 75}, {false, -3, 0},   {false, 75, 75},   {false, 12.5f, 12.5f},
+        {false, 200, 75},  {false, -3, 0},    {false, 75, 75},  {false, 12.5f, 12.5f},
         {true, 200, -180}, {true, -200, 180}, {true, 180, 180}, {true, -180, -180},
     };
     for (const auto& c : cases) {
@@ -277,10 +277,10 @@ TEST(ControlMap, ListsEveryControlWithKindLabelShownTextAndScreenRectangle) {
 
     const auto rows = mapRows(*glui);
     const std::vector<std::vector<std::string>> expected = {
-        {"panel", "Panel", ""}, {"spinner", "value:", "2.500"}, {"separator", "", ""},
-        {"panel", "", ""},      {"button", "Go", ""},           {"checkbox", "Tick", "1"},
-        {"statictext", "", "Ready"},
-        {"radiogroup", "", ""}, {"radiobutton", "One", "0"},    {"radiobutton", "Two", "1"},
+        {"panel", "Panel", ""},      {"spinner", "value:", "2.500"}, {"separator", "", ""},
+        {"panel", "", ""},           {"button", "Go", ""},           {"checkbox", "Tick", "1"},
+        {"statictext", "", "Ready"}, {"radiogroup", "", ""},         {"radiobutton", "One", "0"},
+        {"radiobutton", "Two", "1"},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -43,8 +43,8 @@ TEST(Limits, BringValuesWithinMinus180To180) {
 TEST(FloatStep, IsARoundNumberNearATenthOfTheRangeTimesTheSpeed) {
     struct {
         double range, speed, step;
-    } cases[] = {{360, 0.1, 2}, {90, 0.1, 0.5}, {75, 0.1, 0.5}, {10, 0.1, 0.1},
-                 {1, 0.1, 0.01}, {100, 1, 10}, {100, 0.1, 1}, {0, 0.1, 0.1}};
+    } cases[] = {{360, 0.1, 2},  {90, 0.1, 0.5}, {75, 0.1, 0.5}, {10, 0.1, 0.1},
+                 {1, 0.1, 0.01}, {100, 1, 10},   {100, 0.1, 1},  {0, 0.1, 0.1}};
     for (const auto& c : cases) {
         EXPECT_NEAR(glui_float_step(c.range, c.speed), c.step, c.step * 1e-9) << c.range << " " << c.speed;
     }

@@ -37,8 +37,8 @@ TEST(History, UndoAndRedoWalkTheStepsWithTheirLabels) {
         int state;
         int label;
     };
-    const Move moves[] = {{true, 2, 3}, {true, 1, 2}, {false, 2, 2}, {false, 3, 3}, {true, 2, 3},
-                          {true, 1, 2}, {true, 0, 1}, {false, 1, 1}};
+    const Move moves[] = {{true, 2, 3}, {true, 1, 2}, {false, 2, 2}, {false, 3, 3},
+                          {true, 2, 3}, {true, 1, 2}, {true, 0, 1},  {false, 1, 1}};
     for (const Move& move : moves) {
         SCOPED_TRACE(testing::Message() << (move.undo ? "undo" : "redo") << " to state " << move.state);
         ASSERT_TRUE(move.undo ? history.undo(current, name) : history.redo(current, name));
@@ -99,7 +99,8 @@ TEST(History, ForgetsTheOldestStepsBeyondItsCapacity) {
         EditState current = makeSteps(history, c.steps);
         ASSERT_EQ(history.undoCount(), c.kept);
         std::string name;
-        while (history.undo(current, name)) {}
+        while (history.undo(current, name)) {
+        }
         const int oldest = c.steps - static_cast<int>(c.kept);
         EXPECT_TRUE(current == state(oldest));
         EXPECT_EQ(name, label(oldest + 1));

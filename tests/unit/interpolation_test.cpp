@@ -173,9 +173,7 @@ TEST(Interpolation, FollowsTheKeyframeTable) {
             for (int d = 0; d < NUM_DOFS; d++) EXPECT_EQ(bitsOf(pose[d]), bitsOf(expected[d])) << "DOF " << d;
             break;
         }
-        case Expect::Value:
-            EXPECT_EQ(pose[kDof], c.value);
-            break;
+        case Expect::Value: EXPECT_EQ(pose[kDof], c.value); break;
         case Expect::Hermite: {
             const int i = c.slot;
             const float u = (c.time - c.times[i - 1]) / (c.times[i] - c.times[i - 1]);

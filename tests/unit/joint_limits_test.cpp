@@ -24,14 +24,29 @@ TEST(JointLimits, EveryDofHasTheLimitsOfItsSpinner) {
         bool wraps;
     };
     const Row rows[] = {
-        {ROOT_TRANSLATE_X, -5, 5, false},   {ROOT_TRANSLATE_Y, -5, 5, false},   {ROOT_TRANSLATE_Z, -5, 5, false},
-        {ROOT_ROTATE_X, -180, 180, true},   {ROOT_ROTATE_Y, -180, 180, true},   {ROOT_ROTATE_Z, -180, 180, true},
-        {HEAD, -180, 180, false},           {BEAK, 0, 1, false},
-        {R_SHOULDER_PITCH, -45, 45, false}, {R_SHOULDER_YAW, -45, 45, false},   {R_SHOULDER_ROLL, -45, 45, false},
-        {L_SHOULDER_PITCH, -45, 45, false}, {L_SHOULDER_YAW, -45, 45, false},   {L_SHOULDER_ROLL, -45, 45, false},
-        {R_HIP_PITCH, -45, 45, false},      {R_HIP_YAW, -45, 45, false},        {R_HIP_ROLL, -45, 45, false},
-        {L_HIP_PITCH, -45, 45, false},      {L_HIP_YAW, -45, 45, false},        {L_HIP_ROLL, -45, 45, false},
-        {R_ELBOW, 0, 75, false},            {L_ELBOW, 0, 75, false},            {R_KNEE, 0, 75, false},
+        {ROOT_TRANSLATE_X, -5, 5, false},
+        {ROOT_TRANSLATE_Y, -5, 5, false},
+        {ROOT_TRANSLATE_Z, -5, 5, false},
+        {ROOT_ROTATE_X, -180, 180, true},
+        {ROOT_ROTATE_Y, -180, 180, true},
+        {ROOT_ROTATE_Z, -180, 180, true},
+        {HEAD, -180, 180, false},
+        {BEAK, 0, 1, false},
+        {R_SHOULDER_PITCH, -45, 45, false},
+        {R_SHOULDER_YAW, -45, 45, false},
+        {R_SHOULDER_ROLL, -45, 45, false},
+        {L_SHOULDER_PITCH, -45, 45, false},
+        {L_SHOULDER_YAW, -45, 45, false},
+        {L_SHOULDER_ROLL, -45, 45, false},
+        {R_HIP_PITCH, -45, 45, false},
+        {R_HIP_YAW, -45, 45, false},
+        {R_HIP_ROLL, -45, 45, false},
+        {L_HIP_PITCH, -45, 45, false},
+        {L_HIP_YAW, -45, 45, false},
+        {L_HIP_ROLL, -45, 45, false},
+        {R_ELBOW, 0, 75, false},
+        {L_ELBOW, 0, 75, false},
+        {R_KNEE, 0, 75, false},
         {L_KNEE, 0, 75, false},
     };
     ASSERT_EQ(sizeof rows / sizeof rows[0], static_cast<size_t>(NUM_DOFS));
@@ -119,13 +134,20 @@ TEST(PoseWithinJointLimits, TurnsRootRotationsByWholeTurnsIntoRange) {
 // must come back exactly, ends and negative zero included.
 TEST(PoseWithinJointLimits, KeepsValuesWithinLimitsBitForBit) {
     const Case cases[] = {
-        {ROOT_ROTATE_X, 180.0f, 180.0f},      {ROOT_ROTATE_Y, -180.0f, -180.0f},
-        {ROOT_ROTATE_Z, 179.99998f, 179.99998f}, {ROOT_ROTATE_X, -0.0f, -0.0f},
-        {ROOT_TRANSLATE_X, -5.0f, -5.0f},     {ROOT_TRANSLATE_Z, 4.9999995f, 4.9999995f},
-        {HEAD, 180.0f, 180.0f},               {BEAK, 1.0f, 1.0f},
-        {BEAK, 1e-38f, 1e-38f},               {R_KNEE, 75.0f, 75.0f},
-        {L_KNEE, 0.0f, 0.0f},                 {R_ELBOW, -0.0f, -0.0f},
-        {R_SHOULDER_PITCH, 0.1f, 0.1f},       {L_HIP_ROLL, -45.0f, -45.0f},
+        {ROOT_ROTATE_X, 180.0f, 180.0f},
+        {ROOT_ROTATE_Y, -180.0f, -180.0f},
+        {ROOT_ROTATE_Z, 179.99998f, 179.99998f},
+        {ROOT_ROTATE_X, -0.0f, -0.0f},
+        {ROOT_TRANSLATE_X, -5.0f, -5.0f},
+        {ROOT_TRANSLATE_Z, 4.9999995f, 4.9999995f},
+        {HEAD, 180.0f, 180.0f},
+        {BEAK, 1.0f, 1.0f},
+        {BEAK, 1e-38f, 1e-38f},
+        {R_KNEE, 75.0f, 75.0f},
+        {L_KNEE, 0.0f, 0.0f},
+        {R_ELBOW, -0.0f, -0.0f},
+        {R_SHOULDER_PITCH, 0.1f, 0.1f},
+        {L_HIP_ROLL, -45.0f, -45.0f},
         {R_HIP_YAW, 44.99f, 44.99f},
     };
     expectCases(cases, sizeof cases / sizeof cases[0]);
@@ -134,8 +156,8 @@ TEST(PoseWithinJointLimits, KeepsValuesWithinLimitsBitForBit) {
 // The callers refuse non-finite poses; passing them on unchanged keeps them visible.
 TEST(PoseWithinJointLimits, LeavesNonFiniteValuesAsTheyAre) {
     const Case cases[] = {
-        {R_KNEE, kNaN, kNaN},         {ROOT_ROTATE_Y, kNaN, kNaN},   {ROOT_ROTATE_X, kInf, kInf},
-        {ROOT_ROTATE_Z, -kInf, -kInf}, {BEAK, kInf, kInf},           {HEAD, -kInf, -kInf},
+        {R_KNEE, kNaN, kNaN},          {ROOT_ROTATE_Y, kNaN, kNaN}, {ROOT_ROTATE_X, kInf, kInf},
+        {ROOT_ROTATE_Z, -kInf, -kInf}, {BEAK, kInf, kInf},          {HEAD, -kInf, -kInf},
     };
     expectCases(cases, sizeof cases / sizeof cases[0]);
 }

@@ -21,9 +21,26 @@ namespace {
 // The largest and the smallest floats, signed zeros, values on either side
 // of the sixth decimal's rounding, and integers past a float's exact range.
 const float EXTREME_VALUES[] = {
-    0.0f, -0.0f, FLT_MAX, -FLT_MAX, std::nextafter(FLT_MAX, 0.0f), FLT_MIN, -FLT_MIN, FLT_TRUE_MIN, -FLT_TRUE_MIN,
-    5e-7f, -5e-7f, std::nextafter(5e-7f, 0.0f), 1e-6f, 1.5e-6f, 0.1f, 999999.94f, 16777216.0f, 16777218.0f,
-    -33554436.0f, 1e38f,
+    0.0f,
+    -0.0f,
+    FLT_MAX,
+    -FLT_MAX,
+    std::nextafter(FLT_MAX, 0.0f),
+    FLT_MIN,
+    -FLT_MIN,
+    FLT_TRUE_MIN,
+    -FLT_TRUE_MIN,
+    5e-7f,
+    -5e-7f,
+    std::nextafter(5e-7f, 0.0f),
+    1e-6f,
+    1.5e-6f,
+    0.1f,
+    999999.94f,
+    16777216.0f,
+    16777218.0f,
+    -33554436.0f,
+    1e38f,
 };
 const int EXTREME_IDS[] = {INT_MIN, INT_MAX, INT_MIN + 1, 0, -1, 31, 32};
 

@@ -217,9 +217,9 @@ std::vector<LoadCase> loadCases() {
     return {
         {"the save's own output", savedCanonical(), 0},
         {"everything on one line", joined(canonicalTokens(), {" "}), 0},
-        {"tabs, carriage returns, blank lines", "\n\t " + joined(canonicalTokens(), {"\t", "\r\n", "\n\n\n", " \t ", "\v", "\f"}) + "\r\n\n", 0},
-        {"exponent forms and no decimal point",
-         onePerLine(canonicalTokens([](int t, double v) {
+        {"tabs, carriage returns, blank lines",
+         "\n\t " + joined(canonicalTokens(), {"\t", "\r\n", "\n\n\n", " \t ", "\v", "\f"}) + "\r\n\n", 0},
+        {"exponent forms and no decimal point", onePerLine(canonicalTokens([](int t, double v) {
              return isInteger(t) ? std::to_string(int(v)) : formatted(t % 3 == 0 ? "%e" : t % 3 == 1 ? "%E" : "%g", v);
          })),
          0},
@@ -227,7 +227,8 @@ std::vector<LoadCase> loadCases() {
          onePerLine(canonicalTokens([](int t, double v) { return (v >= 0 ? "+" : "") + fixedSpelling(t, v); })), 0},
         {"numbers too small for a float read as zero", replaced(1 + 26 + 2 + 6, "-1e-60"), 0},
         {"a token of 64 characters", replaced(lastToken, "8.5" + std::string(61, '0')), 0},
-        {"whatever follows the last block", onePerLine(canonicalTokens()) + "garbage nan 1.5 " + std::string(100, 'x'), 0},
+        {"whatever follows the last block", onePerLine(canonicalTokens()) + "garbage nan 1.5 " + std::string(100, 'x'),
+         0},
 
         {"empty file", "", 1},
         {"only white space", "\n \n", 2},

@@ -8,10 +8,30 @@ namespace {
 // Every pose in memory and in the keyframe file uses this order.
 TEST(Keyframe, DofIndicesFollowTheFixedLayout) {
     const int layout[] = {
-        ROOT_TRANSLATE_X, ROOT_TRANSLATE_Y, ROOT_TRANSLATE_Z, ROOT_ROTATE_X,    ROOT_ROTATE_Y,  ROOT_ROTATE_Z,
-        HEAD,             R_SHOULDER_PITCH, R_SHOULDER_YAW,   R_SHOULDER_ROLL,  L_SHOULDER_PITCH, L_SHOULDER_YAW,
-        L_SHOULDER_ROLL,  R_HIP_PITCH,      R_HIP_YAW,        R_HIP_ROLL,       L_HIP_PITCH,    L_HIP_YAW,
-        L_HIP_ROLL,       BEAK,             R_ELBOW,          L_ELBOW,          R_KNEE,         L_KNEE,
+        ROOT_TRANSLATE_X,
+        ROOT_TRANSLATE_Y,
+        ROOT_TRANSLATE_Z,
+        ROOT_ROTATE_X,
+        ROOT_ROTATE_Y,
+        ROOT_ROTATE_Z,
+        HEAD,
+        R_SHOULDER_PITCH,
+        R_SHOULDER_YAW,
+        R_SHOULDER_ROLL,
+        L_SHOULDER_PITCH,
+        L_SHOULDER_YAW,
+        L_SHOULDER_ROLL,
+        R_HIP_PITCH,
+        R_HIP_YAW,
+        R_HIP_ROLL,
+        L_HIP_PITCH,
+        L_HIP_YAW,
+        L_HIP_ROLL,
+        BEAK,
+        R_ELBOW,
+        L_ELBOW,
+        R_KNEE,
+        L_KNEE,
     };
     ASSERT_EQ(sizeof layout / sizeof layout[0], 24u);
     for (int i = 0; i < 24; i++) EXPECT_EQ(layout[i], i);

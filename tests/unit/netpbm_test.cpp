@@ -150,7 +150,8 @@ TEST(Netpbm, TheColourPackTurnsEveryWidthAndTailIntoRedGreenBlue) {
             }
             EXPECT_EQ(std::count(packed.begin(), packed.begin() + guard + offset, 0xEE), (long)(guard + offset))
                 << "bytes written before the row";
-            EXPECT_EQ(std::count(packed.end() - guard, packed.end(), 0xEE), (long)guard) << "bytes written past the row";
+            EXPECT_EQ(std::count(packed.end() - guard, packed.end(), 0xEE), (long)guard)
+                << "bytes written past the row";
         }
     }
 }
@@ -216,16 +217,28 @@ struct FailureCase {
 
 TEST(Netpbm, FailuresWarnOnStandardOutputAndLeaveNoFile) {
     const FailureCase cases[] = {
-        {"directory missing", [](const scratch::Directory& d) { return d.file("missing/frame.ppm"); }, 0,
-         {true, true, 2, 1, Bytes(8, 1)}, "WARNING: Can't open output file %s\n", ENOENT},
-        {"name of a directory", [](const scratch::Directory& d) { return d.path(); }, 0,
-         {false, false, 2, 1, Bytes(2, 1)}, "WARNING: Can't open output file %s\n", EISDIR},
+        {"directory missing",
+         [](const scratch::Directory& d) { return d.file("missing/frame.ppm"); },
+         0,
+         {true, true, 2, 1, Bytes(8, 1)},
+         "WARNING: Can't open output file %s\n",
+         ENOENT},
+        {"name of a directory",
+         [](const scratch::Directory& d) { return d.path(); },
+         0,
+         {false, false, 2, 1, Bytes(2, 1)},
+         "WARNING: Can't open output file %s\n",
+         EISDIR},
         {"raw colour past the size limit", [](const scratch::Directory& d) { return d.file("frame.ppm"); }, 1000,
          patterned(true, true), "WARNING: Can't write output file %s\n", EFBIG},
         {"plain grey past the size limit", [](const scratch::Directory& d) { return d.file("frame.pgm"); }, 1000,
          patterned(false, false), "WARNING: Can't write output file %s\n", EFBIG},
-        {"small file past the size limit at its close", [](const scratch::Directory& d) { return d.file("frame.ppm"); },
-         20, {true, true, 4, 4, Bytes(64, 9)}, "WARNING: Can't write output file %s\n", EFBIG},
+        {"small file past the size limit at its close",
+         [](const scratch::Directory& d) { return d.file("frame.ppm"); },
+         20,
+         {true, true, 4, 4, Bytes(64, 9)},
+         "WARNING: Can't write output file %s\n",
+         EFBIG},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,11 +11,11 @@ TEST(RasterizerThreads, OnlyLargeViewsWithCoresToSpareGetThreads) {
     const struct {
         int width, height, cores, expected;
     } cases[] = {
-        {640, 480, 15, 0},     {1280, 720, 15, 0},  // under a megapixel
-        {1000, 1000, 15, 4},   {1920, 1080, 15, 4}, {3840, 2160, 64, 4},
-        {1920, 1080, 7, 4},    {1920, 1080, 6, 3},  {1920, 1080, 5, 2},
-        {1920, 1080, 4, 0},    {1920, 1080, 3, 0},  {1920, 1080, 1, 0},  // one thread would only hand over
-        {0, 1080, 15, 0},      {-5, 1080, 15, 0},   {16384, 16384, 15, 4},
+        {640, 480, 15, 0},   {1280, 720, 15, 0},  // under a megapixel
+        {1000, 1000, 15, 4}, {1920, 1080, 15, 4}, {3840, 2160, 64, 4},   {1920, 1080, 7, 4}, {1920, 1080, 6, 3},
+        {1920, 1080, 5, 2},  {1920, 1080, 4, 0},  {1920, 1080, 3, 0},    {1920, 1080, 1, 0},  // one thread would only
+                                                                                              // hand over
+        {0, 1080, 15, 0},    {-5, 1080, 15, 0},   {16384, 16384, 15, 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rasterizerThreads(c.width, c.height, c.cores), c.expected)

@@ -67,44 +67,90 @@ std::vector<PlaceCase> placeCases() {
     using D = const scratch::Directory&;
     return {
         {"nothing there", "out", false, [](D) {}, ReplaceResult::Replaced, 0, {"out: new"}},
-        {"a file", "out", false, [](D d) { scratch::writeFile(d.file("out"), "old"); }, ReplaceResult::Replaced, 0,
+        {"a file",
+         "out",
+         false,
+         [](D d) { scratch::writeFile(d.file("out"), "old"); },
+         ReplaceResult::Replaced,
+         0,
          {"out: new"}},
-        {"a link, replaced", "out", false,
+        {"a link, replaced",
+         "out",
+         false,
          [](D d) {
              scratch::writeFile(d.file("victim"), "victim");
              link(d, "victim", "out");
          },
-         ReplaceResult::Replaced, 0, {"out: new", "victim: victim"}},
-        {"a dangling link, replaced", "out", false, [](D d) { link(d, "nowhere", "out"); }, ReplaceResult::Replaced, 0,
+         ReplaceResult::Replaced,
+         0,
+         {"out: new", "victim: victim"}},
+        {"a dangling link, replaced",
+         "out",
+         false,
+         [](D d) { link(d, "nowhere", "out"); },
+         ReplaceResult::Replaced,
+         0,
          {"out: new"}},
-        {"a link, followed", "out", true,
+        {"a link, followed",
+         "out",
+         true,
          [](D d) {
              scratch::writeFile(d.file("target"), "old");
              link(d, "target", "out");
          },
-         ReplaceResult::Replaced, 0, {"out -> target", "target: new"}},
-        {"a chain of relative links through a subdirectory, followed", "out", true,
+         ReplaceResult::Replaced,
+         0,
+         {"out -> target", "target: new"}},
+        {"a chain of relative links through a subdirectory, followed",
+         "out",
+         true,
          [](D d) {
              fs::create_directory(d.file("sub"));
              scratch::writeFile(d.file("target"), "old");
              link(d, "sub/a", "out");
              link(d, "../target", "sub/a");  // relative to sub/
          },
-         ReplaceResult::Replaced, 0, {"out -> sub/a", "sub/", "sub/a -> ../target", "target: new"}},
-        {"a dangling link, followed", "out", true, [](D d) { link(d, "made", "out"); }, ReplaceResult::Replaced, 0,
+         ReplaceResult::Replaced,
+         0,
+         {"out -> sub/a", "sub/", "sub/a -> ../target", "target: new"}},
+        {"a dangling link, followed",
+         "out",
+         true,
+         [](D d) { link(d, "made", "out"); },
+         ReplaceResult::Replaced,
+         0,
          {"made: new", "out -> made"}},
-        {"a link to itself, followed", "out", true, [](D d) { link(d, "out", "out"); }, ReplaceResult::CreateFailed,
-         ELOOP, {"out -> out"}},
-        {"a directory", "out", false, [](D d) { fs::create_directory(d.file("out")); }, ReplaceResult::CreateFailed,
-         EISDIR, {"out/"}},
-        {"a FIFO", "out", false, [](D d) { ASSERT_EQ(mkfifo(d.file("out").c_str(), 0644), 0); },
-         ReplaceResult::NotRegularFile, 0, {"out: FIFO"}},
-        {"a link to a FIFO, followed", "out", true,
+        {"a link to itself, followed",
+         "out",
+         true,
+         [](D d) { link(d, "out", "out"); },
+         ReplaceResult::CreateFailed,
+         ELOOP,
+         {"out -> out"}},
+        {"a directory",
+         "out",
+         false,
+         [](D d) { fs::create_directory(d.file("out")); },
+         ReplaceResult::CreateFailed,
+         EISDIR,
+         {"out/"}},
+        {"a FIFO",
+         "out",
+         false,
+         [](D d) { ASSERT_EQ(mkfifo(d.file("out").c_str(), 0644), 0); },
+         ReplaceResult::NotRegularFile,
+         0,
+         {"out: FIFO"}},
+        {"a link to a FIFO, followed",
+         "out",
+         true,
          [](D d) {
              ASSERT_EQ(mkfifo(d.file("fifo").c_str(), 0644), 0);
              link(d, "fifo", "out");
          },
-         ReplaceResult::NotRegularFile, 0, {"fifo: FIFO", "out -> fifo"}},
+         ReplaceResult::NotRegularFile,
+         0,
+         {"fifo: FIFO", "out -> fifo"}},
         {"in a missing directory", "missing/out", false, [](D) {}, ReplaceResult::CreateFailed, ENOENT, {}},
     };
 }
@@ -216,11 +262,11 @@ TEST(FileReplacement, RemovesOnlyItsOwnStaleTemporariesOfTheFilesAskedFor) {
     const NameCase names[] = {
         {".frame007.ppm.quillo-Ab3dE9", "frame007.ppm"},
         {".keyframes.txt.quillo-000000", "keyframes.txt"},
-        {".frame008.ppm.quillo-Ab3dE", ""},    // five letters
-        {".frame008.ppm.quillo-Ab3d-9", ""},   // not a letter
-        {"frame008.ppm.quillo-Ab3dE9", ""},    // not hidden
-        {"frame008.ppm.Ab3dE9", ""},           // another program's pattern
-        {".quillo-Ab3dE9", ""},                // stands for no file
+        {".frame008.ppm.quillo-Ab3dE", ""},   // five letters
+        {".frame008.ppm.quillo-Ab3d-9", ""},  // not a letter
+        {"frame008.ppm.quillo-Ab3dE9", ""},   // not hidden
+        {"frame008.ppm.Ab3dE9", ""},          // another program's pattern
+        {".quillo-Ab3dE9", ""},               // stands for no file
         {"frame007.ppm", ""},
     };
     scratch::Directory dir;
@@ -235,10 +281,15 @@ TEST(FileReplacement, RemovesOnlyItsOwnStaleTemporariesOfTheFilesAskedFor) {
 
     const int removed = removeStaleTemporaries(dir.path(), [](const std::string& of) { return of != "notes.txt"; });
     EXPECT_EQ(removed, 2);
-    const std::vector<std::string> want = {
-        ".frame008.ppm.quillo-Ab3d-9", ".frame008.ppm.quillo-Ab3dE", ".frame009.ppm.quillo-Dir000",
-        ".frame010.ppm.quillo-Link00", ".notes.txt.quillo-Ab3dE9", ".quillo-Ab3dE9",
-        "frame007.ppm", "frame008.ppm.Ab3dE9", "frame008.ppm.quillo-Ab3dE9"};
+    const std::vector<std::string> want = {".frame008.ppm.quillo-Ab3d-9",
+                                           ".frame008.ppm.quillo-Ab3dE",
+                                           ".frame009.ppm.quillo-Dir000",
+                                           ".frame010.ppm.quillo-Link00",
+                                           ".notes.txt.quillo-Ab3dE9",
+                                           ".quillo-Ab3dE9",
+                                           "frame007.ppm",
+                                           "frame008.ppm.Ab3dE9",
+                                           "frame008.ppm.quillo-Ab3dE9"};
     EXPECT_EQ(dir.entries(), want);
 }
 

@@ -6,8 +6,8 @@
 // whose files cannot grow past a limit, so that writes fail for real, or as
 // an unprivileged user, so that permissions apply.
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -100,12 +100,9 @@ TEST(Vector, SumAndDifferenceHaveTheLeftOperandsDimension) {
         Vector result;
         std::vector<float> expected;
     } cases[] = {
-        {"a + b", a + b, {11, 22, 33}},
-        {"b + a", b + a, {11, 22, 33, 40, 50}},
-        {"a - b", a - b, {-9, -18, -27}},
-        {"b - a", b - a, {9, 18, 27, 40, 50}},
-        {"a + a", a + a, {2, 4, 6}},
-        {"b - b", b - b, {0, 0, 0, 0, 0}},
+        {"a + b", a + b, {11, 22, 33}},   {"b + a", b + a, {11, 22, 33, 40, 50}},
+        {"a - b", a - b, {-9, -18, -27}}, {"b - a", b - a, {9, 18, 27, 40, 50}},
+        {"a + a", a + a, {2, 4, 6}},      {"b - b", b - b, {0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(elements(c.result), c.expected) << c.what;
 }
@@ -136,8 +133,7 @@ TEST(Vector, DivisionByNearZeroOrNaNLeavesTheValues) {
         float divisor;
         bool divides;
     } cases[] = {
-        {0.0f, false}, {1e-4f, false}, {-1e-4f, false}, {nan, false},
-        {2e-4f, true}, {-0.5f, true},  {3.0f, true},
+        {0.0f, false}, {1e-4f, false}, {-1e-4f, false}, {nan, false}, {2e-4f, true}, {-0.5f, true}, {3.0f, true},
     };
     for (const auto& c : cases) {
         std::vector<float> expected = elements(a);
