@@ -12,19 +12,32 @@
 // round (the machine is shared, so neighbours' load spreads over all three):
 //   - the export: the Render Frames To File button pressed through the
 //     control layer, exactly as a click runs it;
-//   - the GL-only loop: the view's drawing, the read-back and a swap for
-//     every frame, no file;
-//   - one write() per frame of a frame file's bytes into a new file.
+//   - the GL floor: the view's clearing and drawing and the read-back in the
+//     buffer's own layout (GL_BGRA) for every frame; no swap, no file;
+//   - the write floor: a frame file's bytes written into a new file per
+//     frame, in the write() calls the writer makes (one per frame up to
+//     NETPBM_BLOCK_BYTES, so at 640x480; a block each above).
+// The goal compares the export with the larger of the two floors, within
+// each round.
+//
+// Before each of them the files of the ones before are removed and the file
+// system is synced: their pages, still dirty in the page cache, would
+// otherwise be written back to the disk during the next one and take the
+// disk and processor time from it; removed, they need no writing back, and
+// syncfs leaves nothing of theirs pending. Each one so starts from a clean
+// page cache and leaves the same dirty pages to its own end.
+//
 // A separate pass puts glFinish between the phases of each frame (drawing,
 // read-back, conversion, write, swap) to show where the time goes.
 //
 // The benchmark checks that it measures the view: the first frame's corner
 // is the clear colour, the last frame's file holds exactly what the view's
-// back buffer holds after the render, and every file is whole. It stops
-// with "render_bench: FAILED" otherwise.
+// back buffer holds after the render, every file is whole, and the GL floor
+// reads the view. It stops with "render_bench: FAILED" otherwise.
 
 #include <GL/freeglut.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,46 +90,74 @@ std::string header() {
 
 size_t frameFileSize() { return header().size() + (size_t)Win[0] * Win[1] * 3; }
 
-// A fresh, empty directory for one variant, and the working directory there.
+// A fresh, empty directory for one variant, and the working directory
+// there; what earlier variants wrote is removed and the file system synced
+// first.
 void enter(const std::string& name) {
+    if (chdir(workDir.c_str()) != 0) fail("cannot enter " + workDir);
+    const std::string command = "rm -rf '" + workDir + "'/*";
+    if (system(command.c_str()) != 0) fail("cannot empty " + workDir);
+    const int dir = open(workDir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0 || syncfs(dir) != 0) fail("cannot sync the file system of " + workDir);
+    close(dir);
     const std::string path = workDir + "/" + name;
-    const std::string command = "rm -rf '" + path + "' && mkdir '" + path + "'";
-    if (system(command.c_str()) != 0 || chdir(path.c_str()) != 0) fail("cannot prepare " + path);
+    if (mkdir(path.c_str(), 0755) != 0 || chdir(path.c_str()) != 0) fail("cannot prepare " + path);
 }
 
 void poseFrame(int k) { joint_ui_data->setDOFVector(getInterpolatedJointDOFS(DUMP_SEC_PER_FRAME * (float)k)); }
 
+// The view's back buffer as the writer gets it: rows bottom first, blue,
+// green, red and one more byte a pixel.
 Bytes readView() {
-    Bytes rgba((size_t)Win[0] * Win[1] * 4);
+    Bytes bgra((size_t)Win[0] * Win[1] * 4);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, Win[0], Win[1], GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    glReadPixels(0, 0, Win[0], Win[1], GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    return bgra;
 }
 
-// The file's pixels as the view holds them: rows bottom first, four bytes each.
+// The file's pixels in the view's layout (readView), the fourth byte 0.
 Bytes filePixelsAsView(const Bytes& file) {
     const size_t start = header().size();
     const size_t w = Win[0], h = Win[1];
-    Bytes rgba(w * h * 4);
+    Bytes bgra(w * h * 4);
     for (size_t r = 0; r < h; r++)
         for (size_t c = 0; c < w; c++)
-            for (size_t k = 0; k < 3; k++) rgba[((h - 1 - r) * w + c) * 4 + k] = file[start + (r * w + c) * 3 + k];
-    return rgba;
+            for (size_t k = 0; k < 3; k++) bgra[((h - 1 - r) * w + c) * 4 + 2 - k] = file[start + (r * w + c) * 3 + k];
+    return bgra;
 }
 
-bool sameRgb(const Bytes& a, const Bytes& b) {
+bool sameColours(const Bytes& a, const Bytes& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); i += 4)
         if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) return false;
     return true;
 }
 
-bool isClearColour(const unsigned char* rgb) {
+bool isClearColour(int red, int green, int blue) {
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const int rgb[3] = {red, green, blue};
     for (int k = 0; k < 3; k++)
         if (std::abs(rgb[k] - clear[k] * 255.0f) > 1.0f) return false;
     return true;
+}
+
+// The sizes of the write() calls the writer makes for a frame file, as
+// netpbm.cpp's BlockWriter gathers them: the header, then rows as long as
+// the next one (with room for a plain row's newline) fits in the block.
+std::vector<size_t> writerChunks() {
+    const size_t row = (size_t)Win[0] * 3, block = std::max(NETPBM_BLOCK_BYTES, row + 1);
+    std::vector<size_t> chunks;
+    size_t used = header().size();
+    for (int r = 0; r < Win[1]; r++) {
+        if (used + row + 1 > block) {
+            chunks.push_back(used);
+            used = 0;
+        }
+        used += row;
+    }
+    if (used > 0) chunks.push_back(used);
+    return chunks;
 }
 
 // ---------------------------------------------------------------------------
@@ -158,44 +199,51 @@ double exportRound(int frames, bool checkPictures) {
         if (showFigure ? white > 0 : white < 1000)
             fail(frameName(0) + (showFigure ? " shows the cube, not the figure" : " does not show the cube"));
         const unsigned char* corner = pixels;
-        if (!isClearColour(corner))
+        if (!isClearColour(corner[0], corner[1], corner[2]))
             fail(frameName(0) + "'s corner is " + std::to_string(corner[0]) + "," + std::to_string(corner[1]) + "," +
                  std::to_string(corner[2]) + ", not the view's clear colour");
         const Bytes last = readFile(frameName(frames - 1));
         if (last.size() != frameFileSize()) fail(frameName(frames - 1) + " is not a whole frame");
-        if (!sameRgb(filePixelsAsView(last), readView()))
+        if (!sameColours(filePixelsAsView(last), readView()))
             fail(frameName(frames - 1) + " differs from what the view holds after the render");
     }
     return ms;
 }
 
-double glOnlyRound(int frames) {
+// The GL floor: what the export asks of GL for a frame, and nothing else.
+double glFloorRound(int frames) {
+    enter("gl");
     glutSetWindow(windowID);
-    Bytes rgba((size_t)Win[0] * Win[1] * 4);
+    Bytes bgra((size_t)Win[0] * Win[1] * 4);
     Timer clock;
     for (int k = 0; k < frames; k++) {
         poseFrame(k);
         drawView();
         glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, Win[0], Win[1], GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        glutSwapBuffers();
+        glReadPixels(0, 0, Win[0], Win[1], GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
     }
-    glFinish();
     const double ms = 1000.0 * clock.elapsed() / frames;
-    if (!isClearColour(rgba.data())) fail("the GL-only loop did not read the view");
+    if (!isClearColour(bgra[2], bgra[1], bgra[0])) fail("the GL floor did not read the view");
     return ms;
 }
 
-void writeOnce(const std::string& name, const Bytes& bytes) {
+// A file of `bytes`, written in the chunks given.
+void writeFile(const std::string& name, const Bytes& bytes, const std::vector<size_t>& chunks) {
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != (ssize_t)bytes.size() || close(fd) != 0)
-        fail("cannot write " + name);
+    if (fd < 0) fail("cannot make " + name);
+    size_t at = 0;
+    for (size_t n : chunks) {
+        if (write(fd, bytes.data() + at, n) != (ssize_t)n) fail("cannot write " + name);
+        at += n;
+    }
+    if (at != bytes.size() || close(fd) != 0) fail("cannot write " + name);
 }
 
-double writeRound(int frames, const Bytes& fileBytes) {
+double writeFloorRound(int frames, const Bytes& fileBytes) {
     enter("write");
+    const std::vector<size_t> chunks = writerChunks();
     Timer clock;
-    for (int k = 0; k < frames; k++) writeOnce(frameName(k), fileBytes);
+    for (int k = 0; k < frames; k++) writeFile(frameName(k), fileBytes, chunks);
     return 1000.0 * clock.elapsed() / frames;
 }
 
@@ -209,10 +257,11 @@ void phaseRound(int frames, std::vector<double> (&perPhase)[PHASES]) {
     enter("phases");
     glutSetWindow(windowID);
     const size_t w = Win[0], h = Win[1];
-    Bytes rgba(w * h * 4);
+    Bytes bgra(w * h * 4);
     const std::string head = header();
     Bytes file(head.begin(), head.end());
     file.resize(frameFileSize());
+    const std::vector<size_t> chunks = writerChunks();
     double sum[PHASES] = {};
     for (int k = 0; k < frames; k++) {
         poseFrame(k);
@@ -223,15 +272,15 @@ void phaseRound(int frames, std::vector<double> (&perPhase)[PHASES]) {
 
         clock.reset();
         glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, Win[0], Win[1], GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glReadPixels(0, 0, Win[0], Win[1], GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
         sum[ReadBack] += clock.elapsed();
 
         clock.reset();
-        for (size_t r = 0; r < h; r++) rgbaToRgb(&rgba[(h - 1 - r) * w * 4], w, &file[head.size() + r * w * 3]);
+        for (size_t r = 0; r < h; r++) bgraToRgb(&bgra[(h - 1 - r) * w * 4], w, &file[head.size() + r * w * 3]);
         sum[Conversion] += clock.elapsed();
 
         clock.reset();
-        writeOnce(frameName(k), file);
+        writeFile(frameName(k), file, chunks);
         sum[Write] += clock.elapsed();
 
         clock.reset();
@@ -255,9 +304,17 @@ Figure figure(std::vector<double> v) {
     return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
 }
 
-void line(const char* what, Figure f, Figure floor, const char* floorName) {
-    printf("  %-36s %7.3f / %7.3f ms   %5.2f / %5.2f x %s\n", what, f.min, f.median, f.min / floor.min,
-           f.median / floor.median, floorName);
+void line(const char* what, Figure f) { printf("  %-44s %7.3f / %7.3f ms\n", what, f.min, f.median); }
+
+// The sizes of the view's buffer as GL gives them.
+std::string visual() {
+    GLint bits[6];
+    const GLenum names[6] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS, GL_DEPTH_BITS, GL_STENCIL_BITS};
+    for (int i = 0; i < 6; i++) glGetIntegerv(names[i], &bits[i]);
+    char text[96];
+    snprintf(text, sizeof text, "red %d, green %d, blue %d, alpha %d, depth %d, stencil %d bits", bits[0], bits[1],
+             bits[2], bits[3], bits[4], bits[5]);
+    return text;
 }
 
 void run(int) {
@@ -269,29 +326,40 @@ void run(int) {
 
     exportRound(frames, true);  // not counted: brings the renderer and the page cache up to speed
     const Bytes fileBytes = readFile(workDir + "/export/" + frameName(frames - 1));
-    std::vector<double> exported, glOnly, written;
+    std::vector<double> exported, exportCpu, glFloor, written, ratio;
     std::vector<double> perPhase[PHASES];
     for (int r = 0; r < rounds; r++) {
         for (int i = 0; i < 3; i++) {
             switch ((r + i) % 3) {
-            case 0: exported.push_back(exportRound(frames, r == 0)); break;
-            case 1: glOnly.push_back(glOnlyRound(frames)); break;
-            case 2: written.push_back(writeRound(frames, fileBytes)); break;
+            case 0: {
+                const double cpu = bench::processSeconds();
+                exported.push_back(exportRound(frames, r == 0));
+                exportCpu.push_back(1000.0 * (bench::processSeconds() - cpu) / frames);
+                break;
+            }
+            case 1: glFloor.push_back(glFloorRound(frames)); break;
+            case 2: written.push_back(writeFloorRound(frames, fileBytes)); break;
             }
         }
+        ratio.push_back(exported.back() / std::max(glFloor.back(), written.back()));
     }
     for (int r = 0; r < rounds; r++) phaseRound(frames, perPhase);
+    enter("done");
 
-    const Figure e = figure(exported), g = figure(glOnly), w = figure(written);
-    printf("render %dx%d, %s, %d frames, %d rounds; min / median ms per frame, and as a ratio of the floor\n", Win[0],
-           Win[1], showFigure ? "figure in Solid w/ outlines" : "cube", frames, rounds);
-    line("one write() of the same bytes", w, w, "one write()");
-    line("GL only: draw, read back, swap", g, w, "one write()");
-    line("export: Render Frames To File", e, w, "one write()");
-    line("export", e, g, "GL only");
-    printf("  goal: export <= 1.00 x GL only at 640x480, <= 1.15 x at 1920x1080\n");
+    const Figure e = figure(exported), c = figure(exportCpu), r = figure(ratio);
+    const char* threads = getenv("LP_NUM_THREADS");
+    printf("render %dx%d, %s, %d frames, %d rounds; min / median ms per frame\n", Win[0], Win[1],
+           showFigure ? "figure in Solid w/ outlines" : "cube", frames, rounds);
+    printf("  the view: %s; LP_NUM_THREADS=%s\n", visual().c_str(), threads ? threads : "(unset)");
+    const std::string writes =
+        "write floor: " + std::to_string(writerChunks().size()) + " write() a frame, as the writer";
+    line(writes.c_str(), figure(written));
+    line("GL floor: clear, draw, read back BGRA", figure(glFloor));
+    line("export: Render Frames To File", e);
+    line("export, processor time of all threads", c);
+    printf("  export / the larger floor, in each round    %7.2f / %7.2f x  (goal <= 1.15)\n", r.min, r.median);
     printf("phases, glFinish between them\n");
-    for (int p = 0; p < PHASES; p++) line(phaseNames[p], figure(perPhase[p]), w, "one write()");
+    for (int p = 0; p < PHASES; p++) line(phaseNames[p], figure(perPhase[p]));
     fflush(stdout);
 
     bench::removeScratchDir();

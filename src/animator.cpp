@@ -20,7 +20,9 @@
 #include "keyframe_load_failure.h"
 #include "onion_skin.h"
 #include "pose_commands.h"
+#include "rasterizer_threads.h"
 #include "scene.h"
+#include "swap_schedule.h"
 #include "transport.h"
 #include "view_camera.h"
 
@@ -48,7 +50,16 @@ namespace {
 
 CameraMouse viewCamera;
 
-const float SEC_PER_FRAME = 1.0f / 60.0f;  // shortest time between playback redraws
+const float SEC_PER_FRAME = 1.0f / 60.0f;  // time between playback redraws
+
+// During playback the control windows follow the clock as often as a person
+// can read a changing number, not at every redraw: repainting "Keyframe
+// Control" for each of 60 redraws a second cost more processor time than
+// drawing the view. A little under 1/15 s, so that every fourth redraw
+// refreshes them: 15 times a second.
+const double CONTROL_SEC_PER_REFRESH = 1.0 / 16.0;
+SwapSchedule controlRefresh(CONTROL_SEC_PER_REFRESH);
+double nextRedraw = 0.0;  // on frameRateTimer: when playback's next redraw is due
 const unsigned char ESCAPE = 27;
 const char* const filenameKF = "keyframes.txt";
 
@@ -94,15 +105,20 @@ void initDS() {
 }
 
 void initGlut(int argc, char** argv) {
-    // Mesa's software renderer starts a rasterizer thread per core. For a
-    // scene this small, handing each frame to them costs more than drawing it:
-    // on 15 cores playback took 0.38 s of processor time per second with them
-    // and 0.17 s drawing on the main thread alone, and a rendered frame 2.2 ms
-    // instead of 0.8 ms. A value the user set is kept; other drivers ignore it.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // Mesa's software renderer would start a rasterizer thread per core;
+    // they pay only for large views (rasterizer_threads.h). A value the user
+    // set is kept.
+    chooseRasterizerThreads(Win[0], Win[1]);
 
     glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    // With an alpha channel the window's buffer holds four bytes a pixel in
+    // the order GL_BGRA reads back, and a rendered frame is read back as a
+    // copy (frame_readback.cpp); the colours drawn are the same. On Mesa
+    // 22.3's llvmpipe this visual has 8 red, 8 green, 8 blue and 8 alpha
+    // bits, 32 depth bits and no stencil: a renderer without a window must
+    // draw into a buffer of exactly these sizes for its frames to be the
+    // same bytes (the depth bits change the figure's pixels).
+    glutInitDisplayMode(GLUT_RGBA | GLUT_ALPHA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(Win[0], Win[1]);
     windowID = glutCreateWindow(argv[0]);
@@ -214,24 +230,31 @@ void animationStep() {
     }
     joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
     joint_ui_data->setTime(t);
-    // The "Time:" spinner and the timeline's playhead follow playback; the
-    // joint spinners keep what they last showed.
+    // The "Time:" spinner and the timeline's playhead follow playback, at
+    // most CONTROL_SEC_PER_REFRESH apart; the joint spinners keep what they
+    // last showed. Stop shows where playback ended.
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (!controlRefresh.show(now)) return;
     glui_keyframe->sync_live();
     showTimeline();
 }
 
-// Idle callback while playback runs: asks for a redraw of the view more than
-// SEC_PER_FRAME apart. When none is due yet it sleeps for the rest of the
-// interval rather than returning at once, so playback does not keep a
-// processor core busy polling the clock.
+// Idle callback while playback runs: asks for a redraw of the view every
+// SEC_PER_FRAME on the frame-rate clock. A redraw asked for late does not put
+// off the ones after it, so what the sleeps overshoot does not add up (it
+// cost one redraw a second in 60); one more than an interval late starts the
+// count afresh, so a stall brings no burst. When none is due yet it sleeps
+// until the next is rather than returning at once, so playback does not keep
+// a processor core busy polling the clock.
 void animate() {
     const double e = frameRateTimer->elapsed();
-    if (e > (double)SEC_PER_FRAME) {
+    if (e >= nextRedraw) {
         glutSetWindow(windowID);
         glutPostRedisplay();
-        frameRateTimer->reset();
+        nextRedraw += (double)SEC_PER_FRAME;
+        if (e > nextRedraw) nextRedraw = e + (double)SEC_PER_FRAME;
     } else {
-        std::this_thread::sleep_for(std::chrono::duration<double>((double)SEC_PER_FRAME - e));
+        std::this_thread::sleep_for(std::chrono::duration<double>(nextRedraw - e));
     }
 }
 
@@ -239,6 +262,7 @@ void animateButton(int) {
     glui_keyframe->sync_live();
     if (animate_mode == 0) {
         frameRateTimer->reset();
+        nextRedraw = (double)SEC_PER_FRAME;
         animationTimer->reset();
         animate_mode = 1;
         GLUI_Master.set_glutIdleFunc(animate);
@@ -247,8 +271,9 @@ void animateButton(int) {
         animate_mode = 0;
         GLUI_Master.set_glutIdleFunc(nullptr);
         // The joint spinners show the pose playback left, which is what
-        // Update Keyframe would store.
+        // Update Keyframe would store, and the timeline its time.
         glui_joints->sync_live();
+        showTimeline();
         // The whole run, from Start to Stop, is one step.
         recordStep("playback");
         showStatus("Status: Animation stopped");

@@ -7,8 +7,13 @@
 
 class FrameWriter;
 
+// Reads the back buffer of a width x height view into `bgra`, four bytes a
+// pixel (blue, green, red, unused), bottom row first.
+void readFrame(int width, int height, unsigned char* bgra);
+
 // Reads the back buffer of a width x height view into the next buffer of
-// `writer`, which writes it to `filename` as a raw PPM on its own thread.
+// `writer` (four bytes a pixel, GL_BGRA), which writes it to `filename` as a
+// raw PPM on its own thread.
 void writeFrame(const char* filename, int width, int height, FrameWriter& writer);
 
 #endif

@@ -11,7 +11,7 @@
 
 // RGB rows top first, `paddedWidth` x `paddedHeight` (at least the picture's
 // size), the extra column and row repeating the picture's last ones.
-void rgbTopRowFirst(const unsigned char* rgba, int width, int height, int paddedWidth, int paddedHeight,
+void rgbTopRowFirst(const unsigned char* bgra, int width, int height, int paddedWidth, int paddedHeight,
                     unsigned char* rgb);
 
 // The header writePPM gives a raw PPM of that size, so that a stream of

@@ -1,23 +1,24 @@
 #include "frame_writer.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include "netpbm.h"
 #include "termination.h"
 
-FrameWriter::FrameWriter(int buffers) : frames(buffers > 0 ? buffers : 1) {
-    // The thread starts with the termination signals blocked, so that a
+FrameWriter::FrameWriter(int buffers, int threadCount) : frames(buffers > 0 ? buffers : 1) {
+    // The threads start with the termination signals blocked, so that a
     // request always reaches the thread that can stop the render.
     const TerminationHeldBack held;
-    thread = std::thread([this] { writeFrames(); });
+    for (int i = 0; i < (threadCount > 0 ? threadCount : 1); i++) threads.emplace_back([this] { writeFrames(); });
 }
 
 FrameWriter::~FrameWriter() { finish(); }
 
 unsigned char* FrameWriter::nextBuffer(size_t bytes) {
     std::unique_lock<std::mutex> guard(lock);
-    changed.wait(guard, [this] { return handedOver - written < (long)frames.size(); });
     Frame& frame = frames[handedOver % frames.size()];
+    changed.wait(guard, [&frame] { return !frame.inUse; });
     guard.unlock();
     if (frame.capacity < bytes || !frame.pixels) {
         frame.pixels.reset(new unsigned char[bytes > 0 ? bytes : 1]);
@@ -34,37 +35,61 @@ void FrameWriter::write(const std::string& filename, bool grey, int width, int h
         frame.grey = grey;
         frame.width = width;
         frame.height = height;
+        frame.inUse = true;
         handedOver++;
     }
     changed.notify_all();
 }
 
+bool FrameWriter::anyFailedSoFar() {
+    const std::lock_guard<std::mutex> guard(lock);
+    return failed > 0;
+}
+
 void FrameWriter::finish() {
-    if (!thread.joinable()) return;
     {
         const std::lock_guard<std::mutex> guard(lock);
         stopping = true;
     }
     changed.notify_all();
-    thread.join();
+    for (std::thread& thread : threads)
+        if (thread.joinable()) thread.join();
 }
 
 void FrameWriter::writeFrames() {
+    std::unique_lock<std::mutex> guard(lock);
     for (;;) {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [this] { return written < handedOver || stopping; });
-        if (written == handedOver) return;  // stopping, and nothing is left
-        const Frame& frame = frames[written % frames.size()];
+        changed.wait(guard, [this] { return taken < handedOver || stopping; });
+        if (taken == handedOver) return;  // stopping, and nothing is left to take
+        Frame& frame = frames[taken++ % frames.size()];
         guard.unlock();
 
         const char* name = frame.filename.c_str();
-        const bool ok = frame.grey ? writePGM(name, frame.pixels.get(), frame.width, frame.height, true)
-                                   : writePPM(name, frame.pixels.get(), frame.width, frame.height, true);
-        if (!ok && failed++ == 0) firstError = errno;
+        std::string warning;
+        const bool ok = frame.grey ? writePGM(name, frame.pixels.get(), frame.width, frame.height, true, &warning)
+                                   : writePPM(name, frame.pixels.get(), frame.width, frame.height, true, &warning);
+        const int error = errno;
 
         guard.lock();
-        written++;
-        guard.unlock();
+        frame.written = true;
+        frame.ok = ok;
+        frame.error = error;
+        frame.warning.swap(warning);
+        reportWritten();
         changed.notify_all();
+    }
+}
+
+void FrameWriter::reportWritten() {
+    for (; reported < taken; reported++) {
+        Frame& frame = frames[reported % frames.size()];
+        if (!frame.written) return;
+        if (!frame.ok && failed++ == 0) firstError = frame.error;
+        if (!frame.warning.empty()) {
+            fputs(frame.warning.c_str(), stdout);
+            fflush(stdout);
+        }
+        frame.written = false;
+        frame.inUse = false;
     }
 }

@@ -1,10 +1,14 @@
 #include "netpbm.h"
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -14,13 +18,13 @@
 
 #include "replace_file.h"
 
+// Rows are gathered into blocks of this size before they go to the file, so
+// a frame costs a handful of write calls rather than one per pixel.
+const size_t NETPBM_BLOCK_BYTES = 1024 * 1024;
+
 namespace {
 
 const int MAX_SAMPLE = 255;
-
-// Rows are gathered into blocks of at least this size before they go to the
-// file, so a frame costs a handful of write calls rather than one per pixel.
-const size_t BLOCK_BYTES = 1024 * 1024;
 
 enum class Form { RawGrey, PlainGrey, RawColour, PlainColour };
 
@@ -87,30 +91,36 @@ private:
     size_t used = 0;
 };
 
-// Four bytes go out per pixel and the next pixel overwrites the fourth; that
-// halves the cost of byte-by-byte copying. The last pixel is copied bytewise
-// so nothing lands past the end.
+// A pixel's four bytes read as one little-endian word, turned around and
+// shifted, are red, green, blue and a zero; the four bytes go out and the
+// next pixel overwrites the zero. The last pixel goes bytewise so nothing
+// lands past the end.
 void packRgbScalar(const unsigned char* in, size_t pixels, unsigned char* out) {
     size_t c = 0;
-    for (; c + 1 < pixels; c++, in += 4, out += 3) memcpy(out, in, 4);
+    for (; c + 1 < pixels; c++, in += 4, out += 3) {
+        uint32_t bgra;
+        memcpy(&bgra, in, 4);
+        const uint32_t rgb = __builtin_bswap32(bgra) >> 8;
+        memcpy(out, &rgb, 4);
+    }
     for (; c < pixels; c++, in += 4) {
-        *out++ = in[0];
-        *out++ = in[1];
         *out++ = in[2];
+        *out++ = in[1];
+        *out++ = in[0];
     }
 }
 
 #ifdef QUILLO_NETPBM_SSSE3
 // Four pixels per shuffle: sixteen bytes in, twelve out. Each store writes
 // sixteen bytes, so the loop stops while two pixels are still to come and
-// the last ones go bytewise. Twice as fast as the scalar copy (0.12 against
-// 0.065 ms for a 640x480 frame, 1.3 against 0.55 ms at 1920x1080).
+// the last ones go as above. Twice as fast as the scalar loop (0.065 against
+// 0.12 ms for a 640x480 frame, 0.55 against 1.3 ms at 1920x1080).
 __attribute__((target("ssse3"))) void packRgbSsse3(const unsigned char* in, size_t pixels, unsigned char* out) {
-    const __m128i dropAlpha = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m128i toRgb = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     size_t c = 0;
     for (; c + 6 <= pixels; c += 4, in += 16, out += 12) {
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(four, dropAlpha));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(four, toRgb));
     }
     packRgbScalar(in, pixels - c, out);
 }
@@ -136,16 +146,16 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
     case Form::RawGrey:
         if (width > 0) memcpy(out, in, width);
         return out + width;
-    case Form::RawColour: rgbaToRgb(in, width, out); return out + 3 * width;
+    case Form::RawColour: bgraToRgb(in, width, out); return out + 3 * width;
     case Form::PlainGrey:
         for (size_t c = 0; c < width; c++) out = putSample(out, in[c]);
         *out++ = '\n';
         return out;
     case Form::PlainColour:
         for (size_t c = 0; c < width; c++, in += 4) {
-            out = putSample(out, in[0]);
-            out = putSample(out, in[1]);
             out = putSample(out, in[2]);
+            out = putSample(out, in[1]);
+            out = putSample(out, in[0]);
         }
         *out++ = '\n';
         return out;
@@ -153,16 +163,24 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
     return out;
 }
 
-void warn(const char* format, const char* filename) {
-    printf(format, filename);
+// Prints the warning, or keeps it in `kept` for the caller to print.
+void warn(const char* format, const char* filename, std::string* kept) {
+    char line[PATH_MAX + 64];
+    snprintf(line, sizeof line, format, filename);
+    if (kept) {
+        *kept = line;
+        return;
+    }
+    fputs(line, stdout);
     fflush(stdout);
 }
 
-bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, int height, Form form) {
+bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, int height, Form form,
+                 std::string* warning) {
     FileReplacement file(filename, IMAGE_FILE);
     if (!file.isOpen()) {
         const int reason = file.commit().error;
-        warn("WARNING: Can't open output file %s\n", filename);
+        warn("WARNING: Can't open output file %s\n", filename, warning);
         errno = reason;
         return false;
     }
@@ -170,7 +188,7 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
     const size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
     const size_t rowIn = columns * inputBytesPerPixel(form);
     const size_t rowOutMax = columns * outputBytesPerPixel(form) + 1;
-    BlockWriter out(file, std::max(BLOCK_BYTES, rowOutMax));
+    BlockWriter out(file, std::max(NETPBM_BLOCK_BYTES, rowOutMax));
 
     char header[64];
     const int headerLength = snprintf(header, sizeof header, "%s\n%d %d\n%d\n", magic(form), width, height, MAX_SAMPLE);
@@ -187,24 +205,26 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
     const ReplaceResult result = file.commit();
     if (result.kind == ReplaceResult::Replaced) return true;
 
-    warn("WARNING: Can't write output file %s\n", filename);
+    warn("WARNING: Can't write output file %s\n", filename, warning);
     errno = result.error;
     return false;
 }
 
 }  // namespace
 
-void rgbaToRgb(const unsigned char* rgba, size_t pixels, unsigned char* rgb) {
+void bgraToRgb(const unsigned char* bgra, size_t pixels, unsigned char* rgb) {
 #ifdef QUILLO_NETPBM_SSSE3
-    if (haveSsse3()) return packRgbSsse3(rgba, pixels, rgb);
+    if (haveSsse3()) return packRgbSsse3(bgra, pixels, rgb);
 #endif
-    packRgbScalar(rgba, pixels, rgb);
+    packRgbScalar(bgra, pixels, rgb);
 }
 
-bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw) {
-    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey);
+bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
+              std::string* warning) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey, warning);
 }
 
-bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw) {
-    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour);
+bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
+              std::string* warning) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour, warning);
 }

@@ -133,10 +133,9 @@ private:
 };
 
 std::vector<unsigned char> readBack(int width, int height) {
-    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    std::vector<unsigned char> bgra(static_cast<size_t>(width) * height * 4);
+    readFrame(width, height, bgra.data());
+    return bgra;
 }
 
 // "-o -": each frame as its file's bytes, one after another.
@@ -145,11 +144,11 @@ public:
     StreamSink(int width, int height) : width(width), height(height) {}
 
     bool put(long long, std::string& error) override {
-        const std::vector<unsigned char> rgba = readBack(width, height);
+        const std::vector<unsigned char> bgra = readBack(width, height);
         const std::string header = rawPpmHeader(width, height);
         frame.resize(header.size() + static_cast<size_t>(width) * height * 3);
         memcpy(frame.data(), header.data(), header.size());
-        rgbTopRowFirst(rgba.data(), width, height, width, height, frame.data() + header.size());
+        rgbTopRowFirst(bgra.data(), width, height, width, height, frame.data() + header.size());
         if (!writeAll(STDOUT_FILENO, frame.data(), frame.size()))
             return error = std::string("cannot write to standard output: ") + strerror(errno), false;
         count++;

@@ -8,7 +8,8 @@
 // frame's file or more. A person following the render needs no more than a
 // few dozen pictures a second, whatever a frame costs. The first frame is
 // shown at once, later ones once `interval` seconds have passed since the
-// last one shown.
+// last one shown. Playback paces the control windows' repaints by the same
+// rule.
 class SwapSchedule {
 public:
     explicit SwapSchedule(double interval) : interval(interval) {}

@@ -119,8 +119,8 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
     return true;
 }
 
-bool VideoEncoder::write(const unsigned char* rgba, std::string& error) {
-    rgbTopRowFirst(rgba, width, height, paddedWidth, paddedHeight, rgb.data());
+bool VideoEncoder::write(const unsigned char* bgra, std::string& error) {
+    rgbTopRowFirst(bgra, width, height, paddedWidth, paddedHeight, rgb.data());
     if (writeAll(input, rgb.data(), rgb.size())) return true;
     // A pipe with no reader: ffmpeg has ended, and its status says why.
     const int reason = errno;

@@ -39,7 +39,7 @@ public:
     bool padded() const { return paddedWidth != width || paddedHeight != height; }
 
     // One picture as read back (four bytes a pixel, bottom row first).
-    bool write(const unsigned char* rgba, std::string& error);
+    bool write(const unsigned char* bgra, std::string& error);
 
     // Ends the input, waits for ffmpeg and puts the video in place.
     bool finish(std::string& error);

@@ -87,8 +87,12 @@ private:
     GLUI_Panel* panel_or_main(GLUI_Panel* panel) { return panel ? panel : main_panel.get(); }
 
     // What the window shows has changed: the control map, a redisplay, and
-    // during a long callback a repaint now and then.
+    // during a long callback a repaint now and then. The second form for a
+    // change within `area` alone: unless something else changed too, the
+    // next repaint draws only there.
     void content_changed();
+    void content_changed_within(const GLUI_Rect& area);
+    void note_content_change();
     // The layout may have changed too: the window is fitted to it.
     void layout_changed();
     // Runs f once the frame being built is finished, or now when no frame
@@ -112,6 +116,7 @@ private:
     // window is to be repainted.
     void open_window(int x, int y);
     void paint(bool with_input) override;
+    void paint_changes() override;
     void build_frame();
     void take_unclaimed_tab(const GLUI_DrawContext& frame);
     void run_after_frame();
@@ -144,6 +149,10 @@ private:
     void (*invalid_text_func)(GLUI_Spinner*, const char*) = nullptr;
     bool escape_while_busy = false;  // Escape was pressed while a callback ran
     bool wants_ticks = false;        // the last frame had a control held
+    // A change that only repaint_areas show; and whether the next repaint
+    // must draw everything anyway.
+    std::vector<GLUI_Rect> repaint_areas;
+    bool repaint_all = true;
     double last_paint_time = 0;
     bool map_stale = true;       // the control map's lines for this window are out of date
     bool origin_mapped = false;  // ... or were made for another screen origin

@@ -42,7 +42,15 @@ void GLUI_Control::run_callback_after_frame() {
 
 void GLUI_Control::after_frame(std::function<void()> f) { glui->after_frame(std::move(f)); }
 
+GLUI_Rect glui_union(const GLUI_Rect& a, const GLUI_Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return GLUI_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void GLUI_Control::content_changed() { glui->content_changed(); }
+
+void GLUI_Control::content_changed_within(const GLUI_Rect& area) { glui->content_changed_within(area); }
 
 void GLUI_Control::layout_changed() { glui->layout_changed(); }
 

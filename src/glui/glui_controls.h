@@ -22,6 +22,9 @@ struct GLUI_Rect {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
+// The smallest rectangle that holds both.
+GLUI_Rect glui_union(const GLUI_Rect& a, const GLUI_Rect& b);
+
 // What every control has: its window, kind, label and id. Layout and drawing
 // are done by each kind; the window calls them in creation order.
 //
@@ -51,6 +54,9 @@ public:
     virtual void draw(GLUI_DrawContext& frame) = 0;
     // Reads the bound variable; true when what the control shows changed.
     virtual bool sync_live() { return false; }
+    // Whether a change that sync_live reports shows only within get_rect(),
+    // so that the window may repaint just that part.
+    virtual bool syncs_within_rect() const { return false; }
     // The control map's "shown text" field.
     virtual std::string shown_text() const { return std::string(); }
     // The control map's rectangle: what a click on the control hits.
@@ -66,8 +72,10 @@ protected:
     void run_callback_after_frame();
     // Runs f once the frame being built is finished (at once outside one).
     void after_frame(std::function<void()> f);
-    // Marks what the window shows as changed (redraw, control map).
+    // Marks what the window shows as changed (redraw, control map); the
+    // second form when the change lies within `area` alone.
     void content_changed();
+    void content_changed_within(const GLUI_Rect& area);
     void layout_changed();
     void post_main_redisplay();
     // After a user's change of the bound value: redraws the main graphics
@@ -159,6 +167,7 @@ public:
     float arrange(const GLUI_Metrics& m, float x, float y, float w) override;
     void draw(GLUI_DrawContext& frame) override;
     bool sync_live() override;
+    bool syncs_within_rect() const override { return true; }
     std::string shown_text() const override { return format(value); }
     GLUI_Rect hit_rect() const override { return field; }
 
@@ -376,6 +385,10 @@ private:
     // Window x of the pixel column that shows `time`; false when the time
     // lies outside 0 .. end.
     bool column_of(float time, float& x) const;
+    // The column the playhead line is drawn in for `time`, -1 for none; and
+    // the playhead's time as the control map gives it.
+    float playhead_column(float time) const;
+    static std::string playhead_text(float time);
     float time_at(float x) const;
     Pick click_at(float x) const;
     // Runs the callback with `p` as the pick, at once or after the frame.

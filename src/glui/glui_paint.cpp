@@ -6,6 +6,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -28,6 +30,17 @@ const double PROGRESS_INTERVAL = 0.1;
 // Frames one paint may build from queued input before it draws.
 const int MAX_FRAMES_PER_PAINT = 256;
 
+// Pixels drawn again around a changed area: the edges of shapes that ImGui
+// smooths reach a pixel beyond them.
+const float AREA_MARGIN = 2;
+const size_t MAX_REPAINT_AREAS = 4;
+
+GLUI_PixelRect pixel_area(const GLUI_Rect& r) {
+    return GLUI_PixelRect{
+        static_cast<int>(std::floor(r.x - AREA_MARGIN)), static_cast<int>(std::floor(r.y - AREA_MARGIN)),
+        static_cast<int>(std::ceil(r.x + r.w + AREA_MARGIN)), static_cast<int>(std::ceil(r.y + r.h + AREA_MARGIN))};
+}
+
 }  // namespace
 
 void GLUI::open_window(int x, int y) {
@@ -49,9 +62,13 @@ void GLUI::build_frame() {
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
+    // No background of ImGui's own: the renderer's clear gives the window's
+    // colour, and on the software renderer a rectangle the size of the
+    // window cost more than all the controls together (1.6 of 2.7 ms).
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                   ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav;
+                                   ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav |
+                                   ImGuiWindowFlags_NoBackground;
     ImGui::Begin("##controls", nullptr, flags);
     GLUI_DrawContext frame{metrics,
                            ImGui::GetWindowDrawList(),
@@ -91,18 +108,64 @@ void GLUI::paint(bool with_input) {
     }
     painting = true;
     if (font_texture == 0) font_texture = glui_create_font_texture(*glui_font_atlas());
+    bool took_input = false;
     for (int frames = 0; with_input && glui_has_input(*state) && frames < MAX_FRAMES_PER_PAINT; ++frames) {
         glui_apply_next_input(*state);
         build_frame();
+        took_input = true;
     }
     // One more frame shows the state the last input left behind.
     build_frame();
     painting = false;
 
-    glui_render_draw_data(ImGui::GetDrawData(), font_texture, state->width, state->height, GLUI_WINDOW_BG);
+    glui_render_draw_data(ImGui::GetDrawData(), font_texture, state->width, state->height, GLUI_WINDOW_BG,
+                          GLUI_PixelRect{0, 0, state->width, state->height});
     glui_present(*state, wants_ticks);
     last_paint_time = glui_now();
+    // A paint after input paints whole once more, in case ImGui shows the
+    // input's effect a frame late.
+    repaint_all = took_input;
+    repaint_areas.clear();
 
+    update_control_map();
+    run_after_frame();
+}
+
+// Where only controls that keep their changes within their rectangles
+// changed (playback's clock in "Time:" and on the timeline), only those areas
+// are drawn, into the back buffer, and only they are put on the window: the
+// same triangles clipped to an area give the same pixels as a whole paint,
+// and the rest of the window keeps what it shows. On the software renderer
+// this took "Keyframe Control" 0.15 ms of processor time for "Time:" and the
+// timeline, a whole paint 1.1 ms. GLUT's own requests to paint (an expose
+// among them) always paint whole, so what the window system lost is drawn
+// again.
+void GLUI::paint_changes() {
+    if (repaint_areas.empty()) return;
+    if (repaint_all || glui_has_input(*state) || wants_ticks || callback_depth > 0) {
+        // A whole paint is due anyway, or input waits for one.
+        repaint_areas.clear();
+        repaint_all = true;
+        return glui_post_redisplay_if_open(state->window_id);
+    }
+    painting = true;
+    build_frame();
+    painting = false;
+    std::vector<GLUI_PixelRect> areas;
+    for (const GLUI_Rect& r : repaint_areas) {
+        const GLUI_PixelRect a = pixel_area(r);
+        const GLUI_PixelRect within{std::max(a.x0, 0), std::max(a.y0, 0), std::min(a.x1, state->width),
+                                    std::min(a.y1, state->height)};
+        if (within.x1 > within.x0 && within.y1 > within.y0) areas.push_back(within);
+    }
+    repaint_areas.clear();
+    for (const GLUI_PixelRect& area : areas)
+        glui_render_draw_data(ImGui::GetDrawData(), font_texture, state->width, state->height, GLUI_WINDOW_BG, area);
+    if (!glui_present_areas(*state, areas)) {
+        repaint_all = true;
+        glui_post_redisplay_if_open(state->window_id);
+    }
+    last_paint_time = glui_now();
     update_control_map();
     run_after_frame();
 }
@@ -156,6 +219,23 @@ void GLUI::show_progress() {
 }
 
 void GLUI::content_changed() {
+    repaint_all = true;
+    note_content_change();
+}
+
+void GLUI::content_changed_within(const GLUI_Rect& area) {
+    // Apart, the areas of two controls cost less to draw than the rectangle
+    // around both; many changes before one paint are drawn whole.
+    if (!state || !glui_can_present_areas(*state) || repaint_areas.size() >= MAX_REPAINT_AREAS) {
+        return content_changed();
+    }
+    repaint_areas.push_back(area);
+    ++content_changes;
+    map_stale = true;
+    glui_schedule_partial_paint(*state);
+}
+
+void GLUI::note_content_change() {
     ++content_changes;
     if (!state) return;
     map_stale = true;

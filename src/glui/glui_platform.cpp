@@ -1,11 +1,13 @@
 #include "glui_platform.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 
 #include "glui_screen_fit.h"
@@ -105,6 +107,47 @@ void apply_event(const GLUI_InputEvent& e) {
         break;
     case GLUI_InputEvent::Deactivate: ImGui::ClearActiveID(); break;
     }
+}
+
+// Copies a rectangle of the back buffer to the window
+// (GLX_MESA_copy_sub_buffer); null where the display's GLX lacks it. Asked
+// once, with a window current.
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+
+bool has_extension(const char* list, const char* name) {
+    const size_t n = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    }
+    return false;
+}
+
+CopySubBuffer copy_sub_buffer() {
+    static const CopySubBuffer found = []() -> CopySubBuffer {
+        Display* display = glXGetCurrentDisplay();
+        if (!display) return nullptr;
+        const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+        if (!extensions || !has_extension(extensions, "GLX_MESA_copy_sub_buffer")) return nullptr;
+        return reinterpret_cast<CopySubBuffer>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
+    }();
+    return found;
+}
+
+// Set by the X error handler that stands in while areas are copied.
+bool copy_refused = false;
+int note_copy_refused(Display*, XErrorEvent*) {
+    copy_refused = true;
+    return 0;
+}
+
+void on_partial_paint(int window_id) {
+    GLUI_WindowState* s = state_of(window_id);
+    if (!s) return;
+    s->partial_paint_pending = false;
+    GLUI_CurrentWindow window(window_id);
+    ContextScope context(s->context);
+    s->hook->paint_changes();
 }
 
 void on_tick(int window_id) {
@@ -404,6 +447,9 @@ void glui_new_frame(GLUI_WindowState& s) {
 
 void glui_present(GLUI_WindowState& s, bool wants_ticks) {
     glutSwapBuffers();
+    s.areas_presentable = copy_sub_buffer() != nullptr;
+    s.presented_width = s.width;
+    s.presented_height = s.height;
     show_mouse_cursor(s);
     if (!s.events.empty()) glutPostRedisplay();
     s.wants_ticks = wants_ticks;
@@ -412,6 +458,37 @@ void glui_present(GLUI_WindowState& s, bool wants_ticks) {
         glutTimerFunc(TICK_MS, on_tick, s.window_id);
     }
     if (!s.position_known) learn_position(s);
+}
+
+bool glui_can_present_areas(const GLUI_WindowState& s) {
+    // Until the window has the size asked for, and has been painted whole at
+    // it, its back buffer may be smaller than the areas.
+    return s.areas_presentable && s.width == s.wanted_width && s.height == s.wanted_height &&
+           s.width == s.presented_width && s.height == s.presented_height;
+}
+
+void glui_schedule_partial_paint(GLUI_WindowState& s) {
+    if (s.partial_paint_pending) return;
+    s.partial_paint_pending = true;
+    glutTimerFunc(0, on_partial_paint, s.window_id);
+}
+
+bool glui_present_areas(GLUI_WindowState& s, const std::vector<GLUI_PixelRect>& areas) {
+    const CopySubBuffer copy = copy_sub_buffer();
+    if (!copy) return false;
+    if (areas.empty()) return true;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    // A rectangle beyond the back buffer (the window shrank since it was
+    // made) is refused with an X error, which would end the program: the
+    // error handler here takes it instead, for the requests below alone.
+    XSync(display, False);
+    copy_refused = false;
+    const auto previous = XSetErrorHandler(note_copy_refused);
+    for (const GLUI_PixelRect& a : areas) copy(display, drawable, a.x0, s.height - a.y1, a.x1 - a.x0, a.y1 - a.y0);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !copy_refused;
 }
 
 GLUI_CurrentWindow::GLUI_CurrentWindow(int window_id) : saved(glutGetWindow()) {

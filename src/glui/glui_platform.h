@@ -9,8 +9,10 @@
 // builds and draws the frames with the functions below.
 
 #include <deque>
+#include <vector>
 
 #include "glui_paint_hook.h"
+#include "glui_pixel_rect.h"
 
 struct ImGuiContext;
 
@@ -46,6 +48,9 @@ struct GLUI_WindowState {
     bool wants_ticks = false;  // a control is held and needs frames without input
     bool timer_pending = false;
     int cursor = -1;  // the GLUT cursor last set
+    bool partial_paint_pending = false;
+    bool areas_presentable = false;                 // the GLX can put parts of the back buffer on the window
+    int presented_width = 0, presented_height = 0;  // the size at the last whole present
 
     ~GLUI_WindowState();
 };
@@ -98,6 +103,20 @@ void glui_new_frame(GLUI_WindowState& state);
 // Shows the drawn frame, sets the pointer's shape, asks for another paint
 // while input is queued and for ticks while wants_ticks.
 void glui_present(GLUI_WindowState& state, bool wants_ticks);
+
+// A repaint of only what changed: the owner draws those areas into the back
+// buffer, and only they go to the window, which keeps the rest of what it
+// shows. Possible where the display's GLX can copy a part of the back buffer
+// to the window (GLX_MESA_copy_sub_buffer).
+bool glui_can_present_areas(const GLUI_WindowState& state);
+// Has the platform call the hook's paint_changes from the main loop soon,
+// once however often it is asked before. Unlike GLUT's requests to paint,
+// which the window system makes too (an expose), it is only ever the owner's.
+void glui_schedule_partial_paint(GLUI_WindowState& state);
+// Puts the areas of the back buffer on the window, the window current; false
+// when the window system refused (its size changed meanwhile): then the
+// window is to be painted whole.
+bool glui_present_areas(GLUI_WindowState& state, const std::vector<GLUI_PixelRect>& areas);
 
 // Makes a GLUT window current for as long as it lives, then the one that was
 // current before.

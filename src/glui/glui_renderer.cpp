@@ -2,10 +2,25 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "glui_font.h"
+
+namespace {
+
+// Whether the triangle of indices t[0..2] may cover a pixel of the area: its
+// bounding box reaches the area's pixels (a pixel is covered when its centre is).
+bool reaches(const ImDrawVert* vertices, const ImDrawIdx* t, const ImVec2& origin, const GLUI_PixelRect& area) {
+    const ImVec2 &a = vertices[t[0]].pos, &b = vertices[t[1]].pos, &c = vertices[t[2]].pos;
+    const float x0 = std::min(a.x, std::min(b.x, c.x)) - origin.x, x1 = std::max(a.x, std::max(b.x, c.x)) - origin.x;
+    const float y0 = std::min(a.y, std::min(b.y, c.y)) - origin.y, y1 = std::max(a.y, std::max(b.y, c.y)) - origin.y;
+    return x1 >= area.x0 && x0 <= area.x1 && y1 >= area.y0 && y0 <= area.y1;
+}
+
+}  // namespace
 
 unsigned glui_create_font_texture(ImFontAtlas& atlas) {
     unsigned char* pixels = nullptr;
@@ -21,11 +36,20 @@ unsigned glui_create_font_texture(ImFontAtlas& atlas) {
     return texture;
 }
 
-void glui_render_draw_data(ImDrawData* data, unsigned font_texture, int width, int height, const ImVec4& background) {
+void glui_render_draw_data(ImDrawData* data, unsigned font_texture, int width, int height, const ImVec4& background,
+                           GLUI_PixelRect area) {
+    area.x0 = std::max(area.x0, 0);
+    area.y0 = std::max(area.y0, 0);
+    area.x1 = std::min(area.x1, width);
+    area.y1 = std::min(area.y1, height);
+    if (area.x1 <= area.x0 || area.y1 <= area.y0) return;
     glViewport(0, 0, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x0, height - area.y1, area.x1 - area.x0, area.y1 - area.y0);
     glClearColor(background.x, background.y, background.z, background.w);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!data || width <= 0 || height <= 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    if (!data) return;
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -47,6 +71,8 @@ void glui_render_draw_data(ImDrawData* data, unsigned font_texture, int width, i
     glLoadIdentity();
 
     const ImVec2 origin = data->DisplayPos;
+    const bool whole = area.x0 == 0 && area.y0 == 0 && area.x1 == width && area.y1 == height;
+    std::vector<ImDrawIdx> within;
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         const ImDrawVert* vertices = list->VtxBuffer.Data;
@@ -64,14 +90,35 @@ void glui_render_draw_data(ImDrawData* data, unsigned font_texture, int width, i
             const float x0 = cmd.ClipRect.x - origin.x, y0 = cmd.ClipRect.y - origin.y;
             const float x1 = cmd.ClipRect.z - origin.x, y1 = cmd.ClipRect.w - origin.y;
             if (x1 <= x0 || y1 <= y0) continue;
-            glScissor(static_cast<int>(x0), static_cast<int>(height - y1), static_cast<int>(x1 - x0),
-                      static_cast<int>(y1 - y0));
+            // The command's scissor box, in GL's coordinates (y from the
+            // bottom), cut down to the area.
+            int left = static_cast<int>(x0), bottom = static_cast<int>(height - y1);
+            int right = left + static_cast<int>(x1 - x0), top = bottom + static_cast<int>(y1 - y0);
+            left = std::max(left, area.x0);
+            right = std::min(right, area.x1);
+            bottom = std::max(bottom, height - area.y1);
+            top = std::min(top, height - area.y0);
+            if (right <= left || top <= bottom) continue;
+            glScissor(left, bottom, right - left, top - bottom);
             const GLuint texture = cmd.GetTexID() == GLUI_FONT_TEXTURE_ID
                                        ? font_texture
                                        : static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
             glBindTexture(GL_TEXTURE_2D, texture);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                           sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices + cmd.IdxOffset);
+            const ImDrawIdx* first = indices + cmd.IdxOffset;
+            GLsizei count = static_cast<GLsizei>(cmd.ElemCount);
+            if (!whole) {
+                // Triangles that cannot reach the area are left out: setting
+                // one up costs the software renderer about as much as filling it.
+                within.clear();
+                for (GLsizei i = 0; i + 2 < count; i += 3) {
+                    if (reaches(vertices, first + i, origin, area))
+                        within.insert(within.end(), first + i, first + i + 3);
+                }
+                if (within.empty()) continue;
+                first = within.data();
+                count = static_cast<GLsizei>(within.size());
+            }
+            glDrawElements(GL_TRIANGLES, count, sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, first);
         }
     }
     glDisable(GL_SCISSOR_TEST);

@@ -7,11 +7,15 @@
 
 #include <imgui.h>
 
+#include "glui_pixel_rect.h"
+
 // Uploads the atlas into the current GL context; returns the texture name.
 unsigned glui_create_font_texture(ImFontAtlas& atlas);
 
-// Clears to background and draws; commands naming the atlas's texture id
-// are drawn with font_texture.
-void glui_render_draw_data(ImDrawData* data, unsigned font_texture, int width, int height, const ImVec4& background);
+// Clears to background and draws, only within `area` (the rest of the
+// window's back buffer is left as it is); commands naming the atlas's
+// texture id are drawn with font_texture.
+void glui_render_draw_data(ImDrawData* data, unsigned font_texture, int width, int height, const ImVec4& background,
+                           GLUI_PixelRect area);
 
 #endif

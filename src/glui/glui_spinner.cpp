@@ -140,7 +140,10 @@ bool GLUI_Spinner::sync_live() {
     if (v == value) return false;
     const double shown = limited(v);
     if (shown != v) write_live(shown);
-    const bool changed = shown != value;
+    // Only a change of the digits shown repaints the window: a variable that
+    // moves by less than the last one (playback's clock near a standstill)
+    // leaves the picture as it is.
+    const bool changed = format(shown) != format(value);
     value = shown;
     return changed;
 }

@@ -32,26 +32,43 @@ void GLUI_Timeline::set_ticks(const float* times, int count) {
     for (size_t i = 0; i < n && !changed; ++i) changed = !same(times[i], ticks[i]);
     if (!changed) return;
     ticks.assign(times, times + n);
-    content_changed();
+    content_changed_within(track);
 }
 
 void GLUI_Timeline::set_selected(int tick) {
     if (tick == selected) return;
     selected = tick;
-    content_changed();
+    content_changed_within(track);
 }
 
 void GLUI_Timeline::set_playhead(float time) {
     if (same(time, playhead)) return;
+    // Playback moves the playhead at every step; the window repaints only
+    // when the line moves to another pixel column or the time the control
+    // map gives for it changes.
+    const bool moved =
+        playhead_column(time) != playhead_column(playhead) || playhead_text(time) != playhead_text(playhead);
     playhead = time;
-    content_changed();
+    if (moved) content_changed_within(track);
+}
+
+float GLUI_Timeline::playhead_column(float time) const {
+    float x;
+    if (std::isnan(time) || !column_of(std::max(0.0f, std::min(end, time)), x)) return -1;
+    return x;
+}
+
+std::string GLUI_Timeline::playhead_text(float time) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.3f", time);
+    return number;
 }
 
 void GLUI_Timeline::set_end(float time) {
     const float e = time > 0 ? time : 0.0f;  // NaN too
     if (e == end) return;
     end = e;
-    content_changed();
+    content_changed_within(track);
 }
 
 void GLUI_Timeline::user_click(float x) {
@@ -133,7 +150,9 @@ std::string GLUI_Timeline::shown_text() const {
         std::snprintf(number, sizeof number, "%s%.3f", i == 0 ? " " : ",", ticks[i]);
         text += number;
     }
-    std::snprintf(number, sizeof number, " selected %d playhead %.3f end %.3f", selected, playhead, end);
+    std::snprintf(number, sizeof number, " selected %d playhead ", selected);
+    text += number + playhead_text(playhead);
+    std::snprintf(number, sizeof number, " end %.3f", end);
     return text + number;
 }
 
@@ -203,7 +222,8 @@ void GLUI_Timeline::paint(GLUI_DrawContext& frame) const {
                           glui_selection_colour());
     }
     // A playhead beyond either end stands at that end.
-    if (!std::isnan(playhead) && column_of(std::max(0.0f, std::min(end, playhead)), x)) {
+    x = playhead_column(playhead);
+    if (x >= 0) {
         const ImU32 red = glui_playhead_colour();
         dl->AddRectFilled(ImVec2(x, y0 + 1), ImVec2(x + 1, y1 - 1), red);
         const float flag = 3;

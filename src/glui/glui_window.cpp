@@ -106,9 +106,19 @@ GLUI_RadioButton* GLUI::add_radiobutton_to_group(GLUI_RadioGroup* group, const c
 void GLUI::set_main_gfx_window(int window_id) { main_gfx_window = window_id; }
 
 void GLUI::sync_live() {
-    bool changed = false;
-    for (auto& control : controls) changed = control->sync_live() || changed;
-    if (changed) content_changed();
+    bool changed = false, elsewhere = false;
+    GLUI_Rect area;
+    for (auto& control : controls) {
+        if (!control->sync_live()) continue;
+        if (!control->syncs_within_rect()) elsewhere = true;
+        area = changed ? glui_union(area, control->get_rect()) : control->get_rect();
+        changed = true;
+    }
+    if (elsewhere) {
+        content_changed();
+    } else if (changed) {
+        content_changed_within(area);
+    }
 }
 
 bool GLUI::get_screen_origin(int& x, int& y) const {

@@ -5,7 +5,9 @@ glui_demo's control window "GLUI Demo" has a "clamped:" float spinner
 (0 .. 75, clamp), a "wrapped:" float spinner (-180 .. 180, wrap), a "count:"
 integer spinner (0 .. 31), a radio group "First" / "Second" / "Third",
 buttons, and last a "Ticked" checkbox; a second control window, "GLUI Demo
-Other", has a "Print" button. The demo prints "main window <id>" at start,
+Other", has a "Print" button and a "Step" button that moves the three
+spinners' values and the timeline's playhead, printing "stepped clamped=<v>
+wrapped=<v> count=<n> playhead=<t>". The demo prints "main window <id>" at start,
 "button <id> window=<current window>" when a button's callback runs, and the
 bound variables on request.
 
@@ -232,6 +234,34 @@ class DemoTest(DemoCase):
         time.sleep(3.0)
         self.assertLess(self.app.cpu_seconds() - before, 0.1)
 
+    def step_from_other_window(self):
+        """Presses "Step" and returns what it printed, once the control map shows the new values."""
+        after = len(self.app.stdout())
+        X.click(self.app.wait_for_control(OTHER_WINDOW, "button", "Step"))
+        line = self.wait_for_line(r"^stepped .*$", after).group(0)
+        stepped = dict(field.split("=") for field in line.split()[1:])
+        for label in ("clamped", "wrapped", "count"):
+            self.app.wait_for_text(WINDOW, "spinner", label + ":", stepped[label])
+        return stepped
+
+    def test_values_set_from_elsewhere_show_as_a_whole_repaint_shows_them(self):
+        # The window takes no input for a change from outside, so it draws
+        # only where the spinners are; the rest must stay as it was.
+        window = X.find_window(WINDOW)
+        arrows = arrow(self.spinner("count:"))
+        away = self.app.wait_for_control(OTHER_WINDOW, "button", "Step")
+        for n in range(3):
+            with self.subTest(step=n):
+                before = X.grab(window.rect)
+                self.step_from_other_window()
+                changed = X.wait_for_stable_screen(window.rect)
+                self.assertNotEqual(changed, before)
+                # The pointer over an arrow and away again: input, so the
+                # window is drawn whole, twice, and must look as it did.
+                X.wait_for_change(window.rect, lambda: X.move(arrows))
+                redrawn = X.wait_for_change(window.rect, lambda: X.move(away))
+                self.assertEqual(redrawn, changed)
+
 
 TIMELINE_WINDOW = "GLUI Demo Timeline"
 TIMELINE_ID = 12
@@ -284,12 +314,15 @@ class TimelineTest(DemoCase):
         self.assertEqual(pick[:-1], expected[:-1])
         self.assertAlmostEqual(pick[-1], expected[-1], delta=0.001)
 
-    def playhead_picture(self, expected_time):
-        """The track's rows below the playhead's flag, once the map shows the playhead at expected_time."""
+    def playhead_picture(self, expected_time, move_pointer=True):
+        """The track's rows below the playhead's flag, once the map shows the
+        playhead at expected_time; the pointer first moved off the window, so
+        nothing is hovered, unless move_pointer is false."""
         self.app.wait_for_text(TIMELINE_WINDOW, "timeline", "Timeline",
                                lambda text: "playhead %.3f " % expected_time in text)
         t = self.track
-        X.move((t.x + t.w // 2, t.y + t.h + 60))  # off the window, so nothing is hovered
+        if move_pointer:
+            X.move((t.x + t.w // 2, t.y + t.h + 60))
         return X.wait_for_stable_screen((t.x, t.y + 6, t.w, t.h - 8))
 
     def test_a_click_picks_a_tick_within_reach_else_the_time_under_the_pointer(self):
@@ -358,6 +391,18 @@ class TimelineTest(DemoCase):
         picks = self.picks(after)
         self.assertEqual({p[0] for p in picks}, {"wheel"})
         self.assertEqual([p[1] for p in picks], [1, 1, -1])
+
+    def test_a_playhead_moved_from_elsewhere_is_drawn_at_its_new_column_alone(self):
+        # Moved from outside its window, the playhead is drawn again only on
+        # the track: the line at the old time must be gone.
+        step = self.app.wait_for_control(OTHER_WINDOW, "button", "Step")
+        for n in range(3):
+            with self.subTest(step=n):
+                after = len(self.app.stdout())
+                X.click(step)
+                moved_to = float(self.wait_for_line(r"^stepped .* playhead=(\S+)$", after).group(1))
+                picture = self.playhead_picture(moved_to, move_pointer=False)
+                self.assertEqual(picture.silhouette(PLAYHEAD).bbox[0::2], (self.column(moved_to) - self.track.x, 1))
 
     def test_with_the_end_at_zero_the_whole_track_is_time_zero(self):
         X.click(self.app.control(TIMELINE_WINDOW, "button", "One keyframe"))

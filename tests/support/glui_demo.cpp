@@ -6,6 +6,7 @@
 #include <GL/freeglut.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "glui.h"
@@ -18,7 +19,8 @@ enum ButtonId {
     LONG_TASK = 9,
     QUIT = 10,
     PRINT_FROM_OTHER_WINDOW = 11,
-    ONE_KEYFRAME = 13
+    ONE_KEYFRAME = 13,
+    STEP_FROM_OTHER_WINDOW = 14
 };
 const int TIMELINE = 12;
 
@@ -74,6 +76,18 @@ void onButton(int id) {
             usleep(30000);
         }
         std::printf("long task done\n");
+        break;
+    }
+    case STEP_FROM_OTHER_WINDOW: {
+        // Moves the spinners' values and the playhead as playback would:
+        // from outside their windows, which take no input for it.
+        clamped = std::fmod(clamped + 12.5f, 75.0f);
+        wrapped = wrapped + 33.25f > 180.0f ? wrapped + 33.25f - 360.0f : wrapped + 33.25f;
+        count = (count + 7) % 32;
+        controls->sync_live();
+        timeline->set_playhead(std::fmod(timeline->get_playhead() + 2.25f, END));
+        std::printf("stepped clamped=%.3f wrapped=%.3f count=%d playhead=%.3f\n", clamped, wrapped, count,
+                    timeline->get_playhead());
         break;
     }
     case ONE_KEYFRAME: {
@@ -173,6 +187,7 @@ int main(int argc, char** argv) {
     // A second control window: a click here ends editing in the first.
     GLUI* other = GLUI_Master.create_glui("GLUI Demo Other", 0, 260, 300);
     other->add_button_to_panel(nullptr, "Print", PRINT_FROM_OTHER_WINDOW, onButton);
+    other->add_button_to_panel(nullptr, "Step", STEP_FROM_OTHER_WINDOW, onButton);
     other->set_main_gfx_window(mainWindow);
 
     // A window of its own, so the timeline leaves the others as they were.

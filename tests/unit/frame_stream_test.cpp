@@ -9,34 +9,35 @@
 
 namespace {
 
-// A picture as read back: pixel (c, r), r counted from the bottom, is
-// (10 r + c, 100 + c, 200 - r) with an alpha byte that must not show.
+// A picture as read back (blue, green, red, unused): pixel (c, r), r counted
+// from the bottom, is red 10 r + c, green 100 + c, blue 200 - r, with a
+// fourth byte that must not show.
 std::vector<unsigned char> readBack(int width, int height) {
-    std::vector<unsigned char> rgba;
+    std::vector<unsigned char> bgra;
     for (int r = 0; r < height; r++)
         for (int c = 0; c < width; c++)
-            rgba.insert(rgba.end(),
-                        {(unsigned char)(10 * r + c), (unsigned char)(100 + c), (unsigned char)(200 - r), 7});
-    return rgba;
+            bgra.insert(bgra.end(),
+                        {(unsigned char)(200 - r), (unsigned char)(100 + c), (unsigned char)(10 * r + c), 7});
+    return bgra;
 }
 
 // The stream of `-o -` must be the frame files one after another.
 TEST(FrameStream, AFrameIsTheBytesOfItsFrameFile) {
     scratch::Directory dir;
-    const std::vector<unsigned char> rgba = readBack(5, 3);
-    ASSERT_TRUE(writePPM(dir.file("frame000.ppm").c_str(), rgba.data(), 5, 3, true));
+    const std::vector<unsigned char> bgra = readBack(5, 3);
+    ASSERT_TRUE(writePPM(dir.file("frame000.ppm").c_str(), bgra.data(), 5, 3, true));
 
     std::vector<unsigned char> rgb(5 * 3 * 3);
-    rgbTopRowFirst(rgba.data(), 5, 3, 5, 3, rgb.data());
+    rgbTopRowFirst(bgra.data(), 5, 3, 5, 3, rgb.data());
     EXPECT_EQ(rawPpmHeader(5, 3) + std::string(rgb.begin(), rgb.end()), scratch::readFile(dir.file("frame000.ppm")));
 }
 
 // yuv420p wants even sizes: the extra column and row repeat the last ones,
 // so the picture's edge does not turn into a line of another colour.
 TEST(FrameStream, PaddingRepeatsTheLastColumnAndRow) {
-    const std::vector<unsigned char> rgba = readBack(3, 3);
+    const std::vector<unsigned char> bgra = readBack(3, 3);
     std::vector<unsigned char> rgb(4 * 4 * 3, 0xEE);
-    rgbTopRowFirst(rgba.data(), 3, 3, 4, 4, rgb.data());
+    rgbTopRowFirst(bgra.data(), 3, 3, 4, 4, rgb.data());
     auto pixel = [&](int c, int rTop) {
         const unsigned char* p = &rgb[(rTop * 4 + c) * 3];
         return std::vector<int>{p[0], p[1], p[2]};

@@ -33,45 +33,56 @@ const Picture pictures[] = {
 };
 
 TEST(FrameWriter, WritesEveryFileAsTheWritersWouldInTheMainThread) {
-    scratch::Directory dir;
-    FrameWriter writer(2);
-    for (int k = 0; k < (int)(sizeof pictures / sizeof pictures[0]); k++) {
-        const Picture& p = pictures[k];
-        fill(writer.nextBuffer(bytesOf(p)), bytesOf(p), k);
-        writer.write(dir.file(p.name), p.grey, p.width, p.height);
-    }
-    writer.finish();
-    EXPECT_EQ(writer.failures(), 0);
+    // One thread or several, with fewer buffers than threads or more.
+    const struct { int buffers, threads; } setups[] = {{2, 1}, {4, 2}, {1, 2}, {3, 3}};
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(std::to_string(setup.buffers) + " buffers, " + std::to_string(setup.threads) + " threads");
+        scratch::Directory dir;
+        FrameWriter writer(setup.buffers, setup.threads);
+        for (int k = 0; k < (int)(sizeof pictures / sizeof pictures[0]); k++) {
+            const Picture& p = pictures[k];
+            fill(writer.nextBuffer(bytesOf(p)), bytesOf(p), k);
+            writer.write(dir.file(p.name), p.grey, p.width, p.height);
+        }
+        writer.finish();
+        EXPECT_EQ(writer.failures(), 0);
 
-    scratch::Directory expected;
-    for (int k = 0; k < (int)(sizeof pictures / sizeof pictures[0]); k++) {
-        const Picture& p = pictures[k];
-        std::vector<unsigned char> pixels(bytesOf(p) + 1);
-        fill(pixels.data(), bytesOf(p), k);
-        const std::string path = expected.file(p.name);
-        ASSERT_TRUE(p.grey ? writePGM(path.c_str(), pixels.data(), p.width, p.height, true)
-                           : writePPM(path.c_str(), pixels.data(), p.width, p.height, true));
-        EXPECT_TRUE(scratch::readFile(dir.file(p.name)) == scratch::readFile(path)) << p.name;
+        scratch::Directory expected;
+        for (int k = 0; k < (int)(sizeof pictures / sizeof pictures[0]); k++) {
+            const Picture& p = pictures[k];
+            std::vector<unsigned char> pixels(bytesOf(p) + 1);
+            fill(pixels.data(), bytesOf(p), k);
+            const std::string path = expected.file(p.name);
+            ASSERT_TRUE(p.grey ? writePGM(path.c_str(), pixels.data(), p.width, p.height, true)
+                               : writePPM(path.c_str(), pixels.data(), p.width, p.height, true));
+            EXPECT_TRUE(scratch::readFile(dir.file(p.name)) == scratch::readFile(path)) << p.name;
+        }
     }
 }
 
+// With two threads a later frame may be done first; the warnings still come
+// in the order the frames were handed over, and the reason kept is the
+// first frame's.
 TEST(FrameWriter, CountsFailuresAndKeepsTheFirstReason) {
-    scratch::Directory dir;
-    testing::internal::CaptureStdout();
-    FrameWriter writer(2);
-    const char* names[] = {"good0.ppm", "missing/bad1.ppm", "good2.ppm", "", "good4.ppm"};
-    for (const char* name : names) {
-        writer.nextBuffer(4 * 2 * 2)[0] = 1;
-        writer.write(*name ? dir.file(name) : dir.path(), false, 2, 2);
-    }
-    writer.finish();
-    const std::string out = testing::internal::GetCapturedStdout();
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        scratch::Directory dir;
+        testing::internal::CaptureStdout();
+        FrameWriter writer(2 * threads, threads);
+        const char* names[] = {"good0.ppm", "missing/bad1.ppm", "good2.ppm", "", "good4.ppm"};
+        for (const char* name : names) {
+            writer.nextBuffer(4 * 2 * 2)[0] = 1;
+            writer.write(*name ? dir.file(name) : dir.path(), false, 2, 2);
+        }
+        writer.finish();
+        const std::string out = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(writer.failures(), 2);
-    EXPECT_EQ(writer.firstFailure(), ENOENT) << strerror(writer.firstFailure());
-    EXPECT_EQ(out, "WARNING: Can't open output file " + dir.file("missing/bad1.ppm") + "\n" +
-                       "WARNING: Can't open output file " + dir.path() + "\n");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"good0.ppm", "good2.ppm", "good4.ppm"}));
+        EXPECT_EQ(writer.failures(), 2);
+        EXPECT_EQ(writer.firstFailure(), ENOENT) << strerror(writer.firstFailure());
+        EXPECT_EQ(out, "WARNING: Can't open output file " + dir.file("missing/bad1.ppm") + "\n" +
+                           "WARNING: Can't open output file " + dir.path() + "\n");
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"good0.ppm", "good2.ppm", "good4.ppm"}));
+    }
 }
 
 TEST(FrameWriter, FinishingWithNothingHandedOverReportsNoFailure) {

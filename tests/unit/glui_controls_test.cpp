@@ -65,6 +65,23 @@ TEST_F(SpinnerTest, UserEditBringsValueWithinLimitsIntoTheVariable) {
     }
 }
 
+// A variable that moves by less than the digits shown (playback's clock
+// between two refreshes) leaves the window unchanged, but the spinner's value
+// always follows it exactly.
+TEST_F(SpinnerTest, SyncLiveChangesTheWindowOnlyWhenTheDigitsShownChange) {
+    struct {
+        float value;
+        bool changesWindow;
+    } steps[] = {{12.5f, true}, {12.5004f, false}, {12.4996f, false}, {12.5006f, true}, {13.0f, true}, {13.0f, false}};
+    for (const auto& s : steps) {
+        const unsigned long before = glui->get_content_changes();
+        clamped = s.value;
+        glui->sync_live();
+        EXPECT_EQ(glui->get_content_changes() != before, s.changesWindow) << s.value;
+        EXPECT_EQ(clampSpinner->get_float_val(), s.value);
+    }
+}
+
 TEST_F(SpinnerTest, IntegerSpinnerHoldsIntegersWithinItsLimits) {
     intSpinner->user_set_float(3.6f);
     EXPECT_EQ(count, 4);

@@ -154,6 +154,28 @@ TEST_F(TimelineTest, SettingWhatItShowsAlreadyChangesNothing) {
     EXPECT_EQ(glui->get_content_changes(), before + 5);
 }
 
+// Playback moves the playhead at every step; the window changes only when the
+// line moves to another pixel column or the time the map gives changes.
+TEST_F(TimelineTest, APlayheadMovedWithinItsColumnAndItsDigitsChangesNothing) {
+    timeline->set_end(0.1f);  // a column is about 0.0005 s, less than the map's last digit
+    timeline->set_playhead(0.05f);
+    struct {
+        float time;
+    } steps[] = {{0.0502f}, {0.0498f}, {0.0506f}, {0.051f}, {0.0512f}, {0.06f}};
+    float shown = 0.05f;
+    for (const auto& s : steps) {
+        char was[16], is[16];
+        std::snprintf(was, sizeof was, "%.3f", shown);
+        std::snprintf(is, sizeof is, "%.3f", s.time);
+        const bool expected = column(s.time) != column(shown) || std::string(was) != is;
+        const unsigned long before = glui->get_content_changes();
+        timeline->set_playhead(s.time);
+        EXPECT_EQ(glui->get_content_changes() != before, expected) << s.time;
+        EXPECT_EQ(timeline->get_playhead(), s.time);
+        shown = s.time;
+    }
+}
+
 TEST_F(TimelineTest, TheControlMapGivesItsKindLabelWhatItShowsAndTheTrack) {
     timeline->set_selected(2);
     timeline->set_playhead(6.5f);

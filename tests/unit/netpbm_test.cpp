@@ -23,7 +23,7 @@ struct Image {
     bool raw;
     int width;
     int height;
-    Bytes pixels;  // bottom row first; four bytes a pixel for colour
+    Bytes pixels;  // bottom row first; four bytes a pixel for colour: blue, green, red, unused
 
     bool write(const std::string& path) const {
         const unsigned char* data = pixels.empty() ? nullptr : pixels.data();
@@ -31,13 +31,18 @@ struct Image {
                       : writePGM(path.c_str(), data, width, height, raw);
     }
 
-    // The samples a reader should find, top row first, alpha left out.
+    // The samples a reader should find, top row first: red, green, blue.
     std::vector<int> samplesTopFirst() const {
         std::vector<int> samples;
-        const int perPixel = colour ? 4 : 1;
         for (int r = height - 1; r >= 0; r--)
-            for (int c = 0; c < width; c++)
-                for (int k = 0; k < (colour ? 3 : 1); k++) samples.push_back(pixels[(r * width + c) * perPixel + k]);
+            for (int c = 0; c < width; c++) {
+                if (!colour) {
+                    samples.push_back(pixels[r * width + c]);
+                    continue;
+                }
+                const unsigned char* bgra = &pixels[(r * width + c) * 4];
+                samples.insert(samples.end(), {bgra[2], bgra[1], bgra[0]});
+            }
         return samples;
     }
 };
@@ -89,8 +94,9 @@ std::vector<WriterCase> writerCases() {
         {"grey raw, width 0", {false, true, 0, 2, {}}, "P5\n0 2\n255\n"s, 0},
         {"colour plain, width 0", {true, false, 0, 2, {}}, "P3\n0 2\n255\n\n\n"s, 0},
         {"grey plain, width 0", {false, false, 0, 3, {}}, "P2\n0 3\n255\n\n\n\n"s, 0},
-        {"colour raw 2x1", {true, true, 2, 1, {255, 0, 0, 7, 0, 0, 255, 7}}, "P6\n2 1\n255\n\xff\0\0\0\0\xff"s, 0},
-        {"colour plain 2x1", {true, false, 2, 1, {255, 0, 0, 7, 0, 0, 255, 7}}, "P3\n2 1\n255\n255 0 0 0 0 255 \n"s, 0},
+        {"colour raw 2x1", {true, true, 2, 1, {0, 0, 255, 7, 255, 0, 0, 7}}, "P6\n2 1\n255\n\xff\0\0\0\0\xff"s, 0},
+        {"colour plain 2x1", {true, false, 2, 1, {0, 0, 255, 7, 255, 0, 0, 7}}, "P3\n2 1\n255\n255 0 0 0 0 255 \n"s, 0},
+        {"colour raw, green", {true, true, 1, 1, {0, 200, 0, 0}}, "P6\n1 1\n255\n\0\xc8\0"s, 0},
         {"grey raw 1x2", {false, true, 1, 2, {10, 20}}, "P5\n1 2\n255\n\x14\x0a"s, 0},
         {"grey plain 1x2", {false, false, 1, 2, {10, 20}}, "P2\n1 2\n255\n20 \n10 \n"s, 0},
         {"grey raw, zero sample", {false, true, 3, 1, {0, 9, 0}}, "P5\n3 1\n255\n\0\x09\0"s, 0},
@@ -122,10 +128,36 @@ TEST(Netpbm, WritersProduceTheExactBytes) {
     }
 }
 
-// Colour rows are packed several pixels at a time and the last few one by
-// one; every width up to a few steps must come out whole, with nothing
-// written past the row's end.
-TEST(Netpbm, ColourRowsOfEveryNarrowWidthArePackedExactly) {
+// Colour rows are packed four pixels at a time and the last two to five one
+// by one; every width over a few steps, odd and even, must come out whole,
+// whatever the alignment of either buffer, with nothing written outside the
+// row.
+TEST(Netpbm, TheColourPackTurnsEveryWidthAndTailIntoRedGreenBlue) {
+    for (int width = 0; width <= 21; width++) {
+        for (int offset : {0, 1, 3}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", offset " + std::to_string(offset));
+            Bytes bgra(offset + width * 4);
+            for (size_t i = 0; i < bgra.size(); i++) bgra[i] = (i * 37 + width) % 256;
+            const size_t guard = 16;
+            Bytes packed(guard + offset + width * 3 + guard, 0xEE);
+            unsigned char* out = packed.data() + guard + offset;
+            bgraToRgb(bgra.data() + offset, width, out);
+            for (int c = 0; c < width; c++) {
+                const unsigned char* pixel = &bgra[offset + c * 4];
+                EXPECT_EQ(out[c * 3 + 0], pixel[2]) << "red of pixel " << c;
+                EXPECT_EQ(out[c * 3 + 1], pixel[1]) << "green of pixel " << c;
+                EXPECT_EQ(out[c * 3 + 2], pixel[0]) << "blue of pixel " << c;
+            }
+            EXPECT_EQ(std::count(packed.begin(), packed.begin() + guard + offset, 0xEE), (long)(guard + offset))
+                << "bytes written before the row";
+            EXPECT_EQ(std::count(packed.end() - guard, packed.end(), 0xEE), (long)guard)
+                << "bytes written past the row";
+        }
+    }
+}
+
+// The same through the writer, each width in a file of its own.
+TEST(Netpbm, ColourRowsOfEveryNarrowWidthAreWrittenExactly) {
     for (int width = 1; width <= 13; width++) {
         SCOPED_TRACE("width " + std::to_string(width));
         Image image = {true, true, width, 3, {}};
@@ -133,12 +165,6 @@ TEST(Netpbm, ColourRowsOfEveryNarrowWidthArePackedExactly) {
         scratch::Directory dir;
         ASSERT_TRUE(image.write(dir.file("image.ppm")));
         EXPECT_TRUE(scratch::readFile(dir.file("image.ppm")) == referenceFile(image));
-
-        Bytes packed(width * 3 + 16, 0xEE);
-        rgbaToRgb(image.pixels.data(), width, packed.data());
-        for (int c = 0; c < width; c++)
-            for (int k = 0; k < 3; k++) EXPECT_EQ(packed[c * 3 + k], image.pixels[c * 4 + k]) << c << "/" << k;
-        EXPECT_EQ(std::count(packed.begin() + width * 3, packed.end(), 0xEE), 16) << "bytes written past the row";
     }
 }
 

@@ -1,0 +1,229 @@
+// What playback costs against drawing alone, in the real program's windows:
+// processor time per wall-clock second of playback started with the button
+// (the view redrawn 60 times a second, the control windows following the
+// clock), against a minimal loop that draws the same scene in the same view
+// and swaps at 60 Hz, and does nothing else. The two take turns, in an order
+// that alternates from round to round, and each ratio is taken within its
+// round. Needs an X display (bench/run-all starts an Xvfb).
+//
+//   playback_cost_bench [--figure] [width height [rounds [seconds]]]
+//
+// With --figure the view shows the figure in Solid w/ outlines, mid-stride.
+//
+// The benchmark checks that it measured playback: the view was redrawn, the
+// pose moved, "Keyframe Control" followed the clock while playing, and after
+// Stop the "Time:" spinner and the timeline show the time of the last pose
+// drawn; and that the floor drew every frame it was to draw. It stops with
+// "playback_cost_bench: FAILED" otherwise.
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "animator.h"
+#include "bench_support.h"
+#include "control_windows.h"
+#include "figure.h"
+#include "glui.h"
+
+namespace {
+
+using bench::fail;
+using bench::processSeconds;
+
+int rounds = 5;
+double spanSeconds = 5.0;
+const double FLOOR_SEC_PER_FRAME = 1.0 / 60.0;
+
+struct Span {
+    double cpuPerSecond, redrawsPerSecond, refreshesPerSecond;
+};
+std::vector<Span> played, floorSpans;
+
+// The playback span under way.
+long redraws = 0;
+long refreshes = 0;  // redraws of the view after which Keyframe Control had changed
+unsigned long changesSeen = 0;
+Timer* wall = nullptr;
+double cpuStart = 0.0;
+float firstTranslateX = 0.0f;
+int stepsDone = 0;  // spans started, playback and floor
+const unsigned SETTLE_MS = 300;
+
+void countingDisplay() {
+    display();
+    if (!animate_mode) return;
+    if (redraws++ == 0) firstTranslateX = joint_ui_data->getDOF(ROOT_TRANSLATE_X);
+    const unsigned long changes = glui_keyframe->get_content_changes();
+    if (changes != changesSeen) refreshes++;
+    changesSeen = changes;
+}
+
+GLUI_Spinner* timeSpinner() {
+    auto* spinner = dynamic_cast<GLUI_Spinner*>(glui_keyframe->find_control("Time:"));
+    if (!spinner) fail("no Time: spinner in Keyframe Control");
+    return spinner;
+}
+
+GLUI_Timeline* timeline() {
+    auto* found = dynamic_cast<GLUI_Timeline*>(glui_keyframe->find_control("Timeline"));
+    if (!found) fail("no Timeline in Keyframe Control");
+    return found;
+}
+
+// The floor: the view's scene drawn for the wall clock's time and swapped
+// every FLOOR_SEC_PER_FRAME, sleeping in between; no events, no controls.
+Span floorSpan() {
+    glutSetWindow(windowID);
+    const long frames = std::lround(spanSeconds / FLOOR_SEC_PER_FRAME);
+    const double cpu = processSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    float first = 0, last = 0;
+    for (long k = 0; k < frames; k++) {
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        joint_ui_data->setDOFVector(getInterpolatedJointDOFS((float)t));
+        drawView();
+        glutSwapBuffers();
+        (k == 0 ? first : last) = joint_ui_data->getDOF(ROOT_TRANSLATE_X);
+        std::this_thread::sleep_until(start + std::chrono::duration<double>((k + 1) * FLOOR_SEC_PER_FRAME));
+    }
+    glFinish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (first == last) fail("the floor's pose did not move");
+    if (seconds > spanSeconds * 1.05) fail("the floor fell behind 60 frames a second");
+    return {(processSeconds() - cpu) / seconds, frames / seconds, 0};
+}
+
+void nextSpan(int);
+
+void endPlayback(int) {
+    const double seconds = wall->elapsed();
+    const double cpu = processSeconds() - cpuStart;
+    const float drawnTime = joint_ui_data->getTime();
+    animateButton(0);
+    if (animate_mode) fail("Start / Stop Animation did not stop playback");
+    if (redraws == 0) fail("the view was not redrawn during playback");
+    if (joint_ui_data->getDOF(ROOT_TRANSLATE_X) == firstTranslateX) fail("the pose did not move during playback");
+    if (refreshes < seconds) fail("Keyframe Control did not follow playback");
+    if (timeSpinner()->get_float_val() != drawnTime || timeline()->get_playhead() != drawnTime)
+        fail("after Stop, Time: shows " + std::to_string(timeSpinner()->get_float_val()) + " and the playhead " +
+             std::to_string(timeline()->get_playhead()) + ", not the last pose's time " + std::to_string(drawnTime));
+    played.push_back({cpu / seconds, redraws / seconds, refreshes / seconds});
+    glutTimerFunc(SETTLE_MS, nextSpan, 0);
+}
+
+void startPlayback() {
+    redraws = refreshes = 0;
+    changesSeen = glui_keyframe->get_content_changes();
+    wall->reset();
+    cpuStart = processSeconds();
+    animateButton(0);
+    if (!animate_mode) fail("Start / Stop Animation did not start playback");
+    glutTimerFunc((unsigned)(spanSeconds * 1000), endPlayback, 0);
+}
+
+struct Figure {
+    double min, median;
+};
+
+Figure figure(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
+}
+
+template <class F>
+std::vector<double> each(const std::vector<Span>& spans, F f) {
+    std::vector<double> v;
+    for (const Span& s : spans) v.push_back(f(s));
+    return v;
+}
+
+void report() {
+    std::vector<double> ratio;
+    for (size_t i = 0; i < played.size(); i++) ratio.push_back(played[i].cpuPerSecond / floorSpans[i].cpuPerSecond);
+    const Figure cpu = figure(each(played, [](const Span& s) { return s.cpuPerSecond; }));
+    const Figure floorCpu = figure(each(floorSpans, [](const Span& s) { return s.cpuPerSecond; }));
+    const Figure r = figure(ratio);
+    const Figure redrawRate = figure(each(played, [](const Span& s) { return s.redrawsPerSecond; }));
+    const Figure refreshRate = figure(each(played, [](const Span& s) { return s.refreshesPerSecond; }));
+    printf("playback cost %dx%d, %s, %d rounds of %.1f s; min / median\n", Win[0], Win[1],
+           showFigure ? "figure in Solid w/ outlines" : "cube", rounds, spanSeconds);
+    printf("  playback, processor s per wall s        %6.3f / %6.3f\n", cpu.min, cpu.median);
+    printf("  floor: draw and swap at 60 Hz           %6.3f / %6.3f\n", floorCpu.min, floorCpu.median);
+    printf("  playback / floor, within a round        %6.2f / %6.2f x  (goal <= 1.50)\n", r.min, r.median);
+    printf("  playback redraws per second             %6.2f / %6.2f    (goal >= 59)\n", redrawRate.min,
+           redrawRate.median);
+    printf("  Keyframe Control refreshes per second   %6.2f / %6.2f    (at most about 15)\n", refreshRate.min,
+           refreshRate.median);
+    fflush(stdout);
+}
+
+// The spans in turn: round r is playback then the floor, or in odd rounds
+// the floor then playback. Each next span starts a moment after the last,
+// once the windows have settled.
+void nextSpan(int) {
+    const int step = stepsDone++;
+    if (step == 2 * rounds) {
+        report();
+        exit(0);
+    }
+    const bool floorNow = (step % 2 == 1) != (step / 2 % 2 == 1);
+    if (!floorNow) return startPlayback();
+    floorSpans.push_back(floorSpan());
+    glutTimerFunc(SETTLE_MS, nextSpan, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::setName(argv[0]);
+    const bool figure = argc > 1 && strcmp(argv[1], "--figure") == 0;
+    if (figure) argv[1] = argv[0], argc--, argv++;
+    char* sizeArgs[] = {argv[0], argc > 2 ? argv[1] : (char*)"640", argc > 2 ? argv[2] : (char*)"480"};
+    if (argc > 3) rounds = std::max(1, atoi(argv[3]));
+    if (argc > 4) spanSeconds = std::max(0.5, atof(argv[4]));
+    readWindowSize(3, sizeArgs);
+    initDS();
+    initGlut(1, argv);
+    initGlui();
+    initGl();
+    wall = new Timer;
+
+    // A straight move far longer than the benchmark, so the clock never restarts.
+    *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
+    keyframes[1].setTime(1000.0f);
+    *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
+    maxValidKeyframe = 1;
+    showAnimationSummary();
+    if (figure) {
+        showFigure = 1;
+        renderStyle = RENDER_SOLID_OUTLINED;
+        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
+                                                {L_SHOULDER_PITCH, -40},
+                                                {R_ELBOW, 60},
+                                                {L_ELBOW, 20},
+                                                {R_HIP_PITCH, -30},
+                                                {L_HIP_PITCH, 30},
+                                                {R_KNEE, 45},
+                                                {L_KNEE, 10},
+                                                {HEAD, 20}};
+        for (int i = 0; i < 2; i++)
+            for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
+    }
+
+    glutSetWindow(windowID);
+    glutDisplayFunc(countingDisplay);
+    glutTimerFunc(1000, nextSpan, 0);  // let the windows come up first
+    glutMainLoop();
+    return 0;
+}
