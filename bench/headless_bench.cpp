@@ -43,6 +43,7 @@
 #include "control_windows.h"
 #include "figure.h"
 #include "frame_files.h"
+#include "frame_readback.h"
 #include "glui.h"
 #include "interpolation.h"
 #include "keyframe_file.h"
@@ -228,7 +229,7 @@ void measurePhases() {
     if (loadKeyframes((workDir + "/keyframes.txt").c_str(), table, &maxValid).kind != LoadResult::Loaded)
         fail("cannot load the animation");
     const std::string directory = fresh("phases");
-    Bytes rgba((size_t)WIDTH * HEIGHT * 4);
+    Bytes bgra((size_t)WIDTH * HEIGHT * 4);
     Scene scene;
     scene.showFigure = figure;
     scene.renderStyle = RENDER_SOLID_OUTLINED;
@@ -242,11 +243,10 @@ void measurePhases() {
         glFinish();
         sum[Draw] += now() - t;
         t = now();
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        readFrame(WIDTH, HEIGHT, bgra.data());
         sum[ReadBack] += now() - t;
         t = now();
-        if (!writePPM((directory + "/" + frameName(k)).c_str(), rgba.data(), WIDTH, HEIGHT, true))
+        if (!writePPM((directory + "/" + frameName(k)).c_str(), bgra.data(), WIDTH, HEIGHT, true))
             fail("cannot write the phases' frames");
         sum[Write] += now() - t;
     }
