@@ -18,7 +18,7 @@ FrameWriter::~FrameWriter() { finish(); }
 unsigned char* FrameWriter::nextBuffer(size_t bytes) {
     std::unique_lock<std::mutex> guard(lock);
     Frame& frame = frames[handedOver % frames.size()];
-    changed.wait(guard, [&frame] { return !frame.inUse; });
+    freed.wait(guard, [&frame] { return !frame.inUse; });
     guard.unlock();
     if (frame.capacity < bytes || !frame.pixels) {
         frame.pixels.reset(new unsigned char[bytes > 0 ? bytes : 1]);
@@ -38,7 +38,7 @@ void FrameWriter::write(const std::string& filename, bool grey, int width, int h
         frame.inUse = true;
         handedOver++;
     }
-    changed.notify_all();
+    handed.notify_one();
 }
 
 bool FrameWriter::anyFailedSoFar() {
@@ -51,7 +51,7 @@ void FrameWriter::finish() {
         const std::lock_guard<std::mutex> guard(lock);
         stopping = true;
     }
-    changed.notify_all();
+    handed.notify_all();
     for (std::thread& thread : threads)
         if (thread.joinable()) thread.join();
 }
@@ -59,7 +59,7 @@ void FrameWriter::finish() {
 void FrameWriter::writeFrames() {
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
-        changed.wait(guard, [this] { return taken < handedOver || stopping; });
+        handed.wait(guard, [this] { return taken < handedOver || stopping; });
         if (taken == handedOver) return;  // stopping, and nothing is left to take
         Frame& frame = frames[taken++ % frames.size()];
         guard.unlock();
@@ -75,15 +75,15 @@ void FrameWriter::writeFrames() {
         frame.ok = ok;
         frame.error = error;
         frame.warning.swap(warning);
-        reportWritten();
-        changed.notify_all();
+        if (reportWritten()) freed.notify_one();
     }
 }
 
-void FrameWriter::reportWritten() {
+bool FrameWriter::reportWritten() {
+    const long before = reported;
     for (; reported < taken; reported++) {
         Frame& frame = frames[reported % frames.size()];
-        if (!frame.written) return;
+        if (!frame.written) break;
         if (!frame.ok && failed++ == 0) firstError = frame.error;
         if (!frame.warning.empty()) {
             fputs(frame.warning.c_str(), stdout);
@@ -92,4 +92,5 @@ void FrameWriter::reportWritten() {
         frame.written = false;
         frame.inUse = false;
     }
+    return reported > before;
 }

@@ -71,12 +71,15 @@ private:
 
     void writeFrames();
     // Reports the frames written, in order, up to the first still being
-    // written; their buffers are free again. Called with lock held.
-    void reportWritten();
+    // written; their buffers are free again. Called with lock held; whether
+    // it freed any.
+    bool reportWritten();
 
     std::vector<Frame> frames;  // a ring: frame k uses frames[k % size]
     std::mutex lock;
-    std::condition_variable changed;
+    // Each wakes only whom it concerns: a hand-over one writer, a buffer
+    // done with the main thread.
+    std::condition_variable handed, freed;
     long handedOver = 0;  // frames given to write(), guarded by lock
     long taken = 0;       // frames a thread has begun to write, guarded by lock
     long reported = 0;    // frames reported, guarded by lock
