@@ -1,7 +1,5 @@
 #include "bench_support.h"
 
-#include "control_windows.h"
-
 #include <time.h>
 #include <unistd.h>
 
@@ -10,8 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "animator.h"
+#include "control_windows.h"
+#include "figure.h"
 #include "glui.h"
 
 namespace bench {
@@ -53,6 +54,27 @@ void removeScratchDir() {
     std::error_code error;
     if (chdir("/") != 0 || std::filesystem::remove_all(path, error) == static_cast<std::uintmax_t>(-1))
         fprintf(stderr, "%s: cannot remove %s: %s\n", name.c_str(), path.c_str(), error.message().c_str());
+}
+
+void loadStraightMove(bool figure) {
+    *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
+    keyframes[1].setTime(1000.0f);
+    *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
+    maxValidKeyframe = 1;
+    if (!figure) return;
+    showFigure = 1;
+    renderStyle = RENDER_SOLID_OUTLINED;
+    const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
+                                            {L_SHOULDER_PITCH, -40},
+                                            {R_ELBOW, 60},
+                                            {L_ELBOW, 20},
+                                            {R_HIP_PITCH, -30},
+                                            {L_HIP_PITCH, 30},
+                                            {R_KNEE, 45},
+                                            {L_KNEE, 10},
+                                            {HEAD, 20}};
+    for (int i = 0; i < 2; i++)
+        for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
 }
 
 std::string renderedStatus(int frames) { return "Status: " + std::to_string(frames) + " frame(s) rendered to file"; }

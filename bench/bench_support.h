@@ -25,6 +25,12 @@ double processSeconds();
 std::string makeScratchDir();
 void removeScratchDir();
 
+// Keyframes 0 and 1: translate x from -2 to 2 over 1000 s, far longer than
+// any benchmark, so that playback's clock never restarts. With `figure` the
+// view shows the figure in Solid w/ outlines, mid-stride, every limb away
+// from rest in both keyframes.
+void loadStraightMove(bool figure);
+
 // What the status line says after a render of `frames` frames that all went to file.
 std::string renderedStatus(int frames);
 // Fails unless the status line reads `expected`.

@@ -102,29 +102,9 @@ int main(int argc, char** argv) {
     initGlui();
     initGl();
 
-    // A straight move far longer than the span, so the clock never restarts.
-    *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
-    keyframes[1].setTime(1000.0f);
-    *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
-    maxValidKeyframe = 1;
-    if (figure) {
-        showFigure = 1;
-        renderStyle = RENDER_SOLID_OUTLINED;
-        // Mid-stride, every limb away from rest.
-        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
-                                                {L_SHOULDER_PITCH, -40},
-                                                {R_ELBOW, 60},
-                                                {L_ELBOW, 20},
-                                                {R_HIP_PITCH, -30},
-                                                {L_HIP_PITCH, 30},
-                                                {R_KNEE, 45},
-                                                {L_KNEE, 10},
-                                                {HEAD, 20}};
-        for (int i = 0; i < 2; i++)
-            for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
-        // Playback runs between the two keyframes: both ghosts show.
-        onionSkin = onion ? 1 : 0;
-    }
+    bench::loadStraightMove(figure);
+    // Playback runs between the two keyframes: both ghosts show.
+    if (figure) onionSkin = onion ? 1 : 0;
 
     glutSetWindow(windowID);
     glutDisplayFunc(countingDisplay);

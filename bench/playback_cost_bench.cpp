@@ -199,27 +199,8 @@ int main(int argc, char** argv) {
     initGl();
     wall = new Timer;
 
-    // A straight move far longer than the benchmark, so the clock never restarts.
-    *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
-    keyframes[1].setTime(1000.0f);
-    *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
-    maxValidKeyframe = 1;
+    bench::loadStraightMove(figure);
     showAnimationSummary();
-    if (figure) {
-        showFigure = 1;
-        renderStyle = RENDER_SOLID_OUTLINED;
-        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
-                                                {L_SHOULDER_PITCH, -40},
-                                                {R_ELBOW, 60},
-                                                {L_ELBOW, 20},
-                                                {R_HIP_PITCH, -30},
-                                                {L_HIP_PITCH, 30},
-                                                {R_KNEE, 45},
-                                                {L_KNEE, 10},
-                                                {HEAD, 20}};
-        for (int i = 0; i < 2; i++)
-            for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
-    }
 
     glutSetWindow(windowID);
     glutDisplayFunc(countingDisplay);
