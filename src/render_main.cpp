@@ -26,6 +26,7 @@
 #include "keyframe_file.h"
 #include "keyframe_load_failure.h"
 #include "offscreen_gl.h"
+#include "rasterizer_threads.h"
 #include "render_options.h"
 #include "render_progress.h"
 #include "scene.h"
@@ -227,9 +228,11 @@ int render(const RenderOptions& options) {
         return DONE;
     }
 
-    // The software renderer's threads cost more than they save on a scene
-    // this small, as in the GUI; and parallel chunks want one core each.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // Rasterizer threads as the GUI's render takes them: none below a
+    // megapixel, some above where the cores this process may use (a
+    // scheduler's affinity mask counts) are left beyond the writer and the
+    // drawing; LP_NUM_THREADS set by the user wins.
+    chooseRasterizerThreads(options.width, options.height);
     OffscreenGl gl;
     if (!gl.open(options.width, options.height, VIEW_FRAMEBUFFER_FORMAT, error))
         return say("%s", error.c_str()), FAILED;
