@@ -3,6 +3,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,12 @@ void loadStraightMove(bool figure) {
                                             {HEAD, 20}};
     for (int i = 0; i < 2; i++)
         for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
+}
+
+Figure figure(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
 }
 
 std::string renderedStatus(int frames) { return "Status: " + std::to_string(frames) + " frame(s) rendered to file"; }

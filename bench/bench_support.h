@@ -7,6 +7,7 @@
 // make test) stops there instead of printing figures of nothing.
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -30,6 +31,12 @@ void removeScratchDir();
 // view shows the figure in Solid w/ outlines, mid-stride, every limb away
 // from rest in both keyframes.
 void loadStraightMove(bool figure);
+
+// The least and the median of a benchmark's rounds.
+struct Figure {
+    double min, median;
+};
+Figure figure(std::vector<double> rounds);
 
 // What the status line says after a render of `frames` frames that all went to file.
 std::string renderedStatus(int frames);

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
 #include "frame_files.h"
@@ -258,15 +259,7 @@ void measurePhases() {
 // ---------------------------------------------------------------------------
 // Report
 
-struct Figure {
-    double min, median;
-};
-
-Figure figureOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
-}
+using bench::Figure;
 
 void run(int) {
     std::vector<double> gui, one, chunked;
@@ -304,7 +297,7 @@ void run(int) {
     std::vector<double> started;
     for (int r = 0; r < rounds; r++) started.push_back(renderProcesses(fresh("start"), 1, {"-f", "0"}));
 
-    const Figure g = figureOf(gui), o = figureOf(one), c = figureOf(chunked), s = figureOf(started);
+    const Figure g = bench::figure(gui), o = bench::figure(one), c = bench::figure(chunked), s = bench::figure(started);
     printf(
         "quillo-render and the GUI, %d frames at %dx%d, %s, %d rounds, frames written under %s: "
         "min / median seconds\n",

@@ -130,15 +130,8 @@ void startPlayback() {
     glutTimerFunc((unsigned)(spanSeconds * 1000), endPlayback, 0);
 }
 
-struct Figure {
-    double min, median;
-};
-
-Figure figure(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
-}
+using bench::Figure;
+using bench::figure;
 
 template <class F>
 std::vector<double> each(const std::vector<Span>& spans, F f) {

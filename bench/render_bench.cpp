@@ -294,15 +294,8 @@ void phaseRound(int frames, std::vector<double> (&perPhase)[PHASES]) {
 // ---------------------------------------------------------------------------
 // Report
 
-struct Figure {
-    double min, median;
-};
-
-Figure figure(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
-}
+using bench::Figure;
+using bench::figure;
 
 void line(const char* what, Figure f) { printf("  %-44s %7.3f / %7.3f ms\n", what, f.min, f.median); }
 
