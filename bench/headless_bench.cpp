@@ -83,12 +83,6 @@ void removeWorkDir() {
     exit(1);
 }
 
-std::string frameName(int k) {
-    char name[32];
-    snprintf(name, sizeof name, FRAME_FILE_NAME, k);
-    return name;
-}
-
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) fail("cannot read " + path);
@@ -127,26 +121,26 @@ const size_t FILE_SIZE = header.size() + (size_t)WIDTH * HEIGHT * 3;
 void checkFrames(const std::string& directory) {
     for (int k = 0; k < frames; k++) {
         struct stat st;
-        if (stat((directory + "/" + frameName(k)).c_str(), &st) != 0 || (size_t)st.st_size != FILE_SIZE)
-            fail(directory + "/" + frameName(k) + " is missing or not a whole frame");
+        if (stat((directory + "/" + frameFileName(k)).c_str(), &st) != 0 || (size_t)st.st_size != FILE_SIZE)
+            fail(directory + "/" + frameFileName(k) + " is missing or not a whole frame");
     }
-    const Bytes first = readFile(directory + "/" + frameName(0));
+    const Bytes first = readFile(directory + "/" + frameFileName(0));
     const unsigned char* pixels = first.data() + header.size();
     if (pixels[0] != 178 || pixels[1] != 178 || pixels[2] != 230)
-        fail(directory + "/" + frameName(0) + "'s corner is not the clear colour");
+        fail(directory + "/" + frameFileName(0) + "'s corner is not the clear colour");
     long white = 0, other = 0;
     for (size_t i = 0; i < (size_t)WIDTH * HEIGHT * 3; i += 3) {
         white += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
         other += !(pixels[i] == 178 && pixels[i + 1] == 178 && pixels[i + 2] == 230);
     }
     if (figure ? white > 0 || other < 1000 : white < 1000)
-        fail(directory + "/" + frameName(0) + " does not show the " + (figure ? "figure" : "cube"));
+        fail(directory + "/" + frameFileName(0) + " does not show the " + (figure ? "figure" : "cube"));
 }
 
 void checkSame(const std::string& a, const std::string& b) {
     for (int k = 0; k < frames; k++)
-        if (readFile(a + "/" + frameName(k)) != readFile(b + "/" + frameName(k)))
-            fail(a + "/" + frameName(k) + " and " + b + "/" + frameName(k) + " differ");
+        if (readFile(a + "/" + frameFileName(k)) != readFile(b + "/" + frameFileName(k)))
+            fail(a + "/" + frameFileName(k) + " and " + b + "/" + frameFileName(k) + " differ");
 }
 
 // ---------------------------------------------------------------------------
@@ -247,7 +241,7 @@ void measurePhases() {
         readFrame(WIDTH, HEIGHT, bgra.data());
         sum[ReadBack] += now() - t;
         t = now();
-        if (!writePPM((directory + "/" + frameName(k)).c_str(), bgra.data(), WIDTH, HEIGHT, true))
+        if (!writePPM((directory + "/" + frameFileName(k)).c_str(), bgra.data(), WIDTH, HEIGHT, true))
             fail("cannot write the phases' frames");
         sum[Write] += now() - t;
     }

@@ -70,12 +70,6 @@ std::string workDir;  // the scratch directory
 // current, and this one is when the button is pressed.
 int notTheView = 0;
 
-std::string frameName(int k) {
-    char name[32];
-    snprintf(name, sizeof name, FRAME_FILE_NAME, k);
-    return name;
-}
-
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) fail("cannot read " + path);
@@ -187,25 +181,25 @@ double exportRound(int frames, bool checkPictures) {
 
     bench::expectStatus(bench::renderedStatus(frames));
     for (int k = 0; k < frames; k++) {
-        if (access(frameName(k).c_str(), F_OK) != 0) fail(frameName(k) + " was not written");
+        if (access(frameFileName(k).c_str(), F_OK) != 0) fail(frameFileName(k) + " was not written");
     }
     if (checkPictures) {
-        const Bytes first = readFile(frameName(0));
-        if (first.size() != frameFileSize()) fail(frameName(0) + " is not a whole frame");
+        const Bytes first = readFile(frameFileName(0));
+        if (first.size() != frameFileSize()) fail(frameFileName(0) + " is not a whole frame");
         const unsigned char* pixels = first.data() + header().size();
         long white = 0;  // the cube's colour, which the figure never shows
         for (size_t i = 0; i + 2 < first.size() - header().size(); i += 3)
             white += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
         if (showFigure ? white > 0 : white < 1000)
-            fail(frameName(0) + (showFigure ? " shows the cube, not the figure" : " does not show the cube"));
+            fail(frameFileName(0) + (showFigure ? " shows the cube, not the figure" : " does not show the cube"));
         const unsigned char* corner = pixels;
         if (!isClearColour(corner[0], corner[1], corner[2]))
-            fail(frameName(0) + "'s corner is " + std::to_string(corner[0]) + "," + std::to_string(corner[1]) + "," +
+            fail(frameFileName(0) + "'s corner is " + std::to_string(corner[0]) + "," + std::to_string(corner[1]) + "," +
                  std::to_string(corner[2]) + ", not the view's clear colour");
-        const Bytes last = readFile(frameName(frames - 1));
-        if (last.size() != frameFileSize()) fail(frameName(frames - 1) + " is not a whole frame");
+        const Bytes last = readFile(frameFileName(frames - 1));
+        if (last.size() != frameFileSize()) fail(frameFileName(frames - 1) + " is not a whole frame");
         if (!sameColours(filePixelsAsView(last), readView()))
-            fail(frameName(frames - 1) + " differs from what the view holds after the render");
+            fail(frameFileName(frames - 1) + " differs from what the view holds after the render");
     }
     return ms;
 }
@@ -243,7 +237,7 @@ double writeFloorRound(int frames, const Bytes& fileBytes) {
     enter("write");
     const std::vector<size_t> chunks = writerChunks();
     Timer clock;
-    for (int k = 0; k < frames; k++) writeFile(frameName(k), fileBytes, chunks);
+    for (int k = 0; k < frames; k++) writeFile(frameFileName(k), fileBytes, chunks);
     return 1000.0 * clock.elapsed() / frames;
 }
 
@@ -280,7 +274,7 @@ void phaseRound(int frames, std::vector<double> (&perPhase)[PHASES]) {
         sum[Conversion] += clock.elapsed();
 
         clock.reset();
-        writeFile(frameName(k), file, chunks);
+        writeFile(frameFileName(k), file, chunks);
         sum[Write] += clock.elapsed();
 
         clock.reset();
@@ -318,7 +312,7 @@ void run(int) {
     const int frames = frameCount(keyframes[maxValidKeyframe].getTime());
 
     exportRound(frames, true);  // not counted: brings the renderer and the page cache up to speed
-    const Bytes fileBytes = readFile(workDir + "/export/" + frameName(frames - 1));
+    const Bytes fileBytes = readFile(workDir + "/export/" + frameFileName(frames - 1));
     std::vector<double> exported, exportCpu, glFloor, written, ratio;
     std::vector<double> perPhase[PHASES];
     for (int r = 0; r < rounds; r++) {

@@ -17,6 +17,12 @@ int frameCount(float T) {
 
 const char FRAME_FILE_NAME[] = "frame%03d.ppm";
 
+std::string frameFileName(int frame) {
+    char name[32];
+    snprintf(name, sizeof name, FRAME_FILE_NAME, frame);
+    return name;
+}
+
 int frameNumberOfFile(const std::string& name) {
     const std::string prefix = "frame", suffix = ".ppm";
     if (name.size() <= prefix.size() + suffix.size()) return -1;
@@ -27,9 +33,7 @@ int frameNumberOfFile(const std::string& name) {
     const long long number = std::atoll(digits.c_str());
     if (number > INT_MAX) return -1;
     // Only the name the render itself would give: the padding and nothing more.
-    char canonical[32];
-    snprintf(canonical, sizeof canonical, FRAME_FILE_NAME, static_cast<int>(number));
-    return name == canonical ? static_cast<int>(number) : -1;
+    return name == frameFileName(static_cast<int>(number)) ? static_cast<int>(number) : -1;
 }
 
 std::string firstFrameFileFrom(const std::string& directory, int first) {

@@ -22,6 +22,8 @@ inline float frameTime(int frame) { return DUMP_SEC_PER_FRAME * (float)frame; }
 
 // "frame%03d.ppm": frame 7 is frame007.ppm, frame 1234 frame1234.ppm.
 extern const char FRAME_FILE_NAME[];
+// The file name of one frame, "frame007.ppm".
+std::string frameFileName(int frame);
 
 // The frame number a render would write under `name`, or -1 for any other
 // name (frame7.ppm and frame0007.ppm are no render's).

@@ -64,8 +64,7 @@ const char* signalName(int signal) {
 // "frames/frame007.ppm", or "frame007.ppm" in the working directory, as the
 // GUI names it.
 std::string framePath(const std::string& directory, long long frame) {
-    char name[32];
-    snprintf(name, sizeof name, FRAME_FILE_NAME, static_cast<int>(frame));
+    const std::string name = frameFileName(static_cast<int>(frame));
     if (directory == ".") return name;
     return directory + (directory.back() == '/' ? "" : "/") + name;
 }
