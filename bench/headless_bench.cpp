@@ -52,6 +52,7 @@
 #include "offscreen_gl.h"
 #include "scene.h"
 #include "view_format.h"
+#include "wall_clock.h"
 
 extern char** environ;
 
@@ -69,7 +70,7 @@ float seconds = 40.0f;
 std::string workDir;
 int frames = 0;
 
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double now() { return wallSeconds(); }
 
 void removeWorkDir() {
     if (workDir.empty()) return;

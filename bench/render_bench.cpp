@@ -194,8 +194,8 @@ double exportRound(int frames, bool checkPictures) {
             fail(frameFileName(0) + (showFigure ? " shows the cube, not the figure" : " does not show the cube"));
         const unsigned char* corner = pixels;
         if (!isClearColour(corner[0], corner[1], corner[2]))
-            fail(frameFileName(0) + "'s corner is " + std::to_string(corner[0]) + "," + std::to_string(corner[1]) + "," +
-                 std::to_string(corner[2]) + ", not the view's clear colour");
+            fail(frameFileName(0) + "'s corner is " + std::to_string(corner[0]) + "," + std::to_string(corner[1]) +
+                 "," + std::to_string(corner[2]) + ", not the view's clear colour");
         const Bytes last = readFile(frameFileName(frames - 1));
         if (last.size() != frameFileSize()) fail(frameFileName(frames - 1) + " is not a whole frame");
         if (!sameColours(filePixelsAsView(last), readView()))

@@ -25,6 +25,7 @@
 #include "swap_schedule.h"
 #include "transport.h"
 #include "view_camera.h"
+#include "wall_clock.h"
 
 // ---------------------------------------------------------------------------
 // Application state
@@ -233,8 +234,7 @@ void animationStep() {
     // The "Time:" spinner and the timeline's playhead follow playback, at
     // most CONTROL_SEC_PER_REFRESH apart; the joint spinners keep what they
     // last showed. Stop shows where playback ended.
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (!controlRefresh.show(now)) return;
+    if (!controlRefresh.show(wallSeconds())) return;
     glui_keyframe->sync_live();
     showTimeline();
 }
