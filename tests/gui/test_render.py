@@ -183,23 +183,26 @@ class RenderTest(unittest.TestCase):
                 app.stop()
 
     def test_progress_shows_while_rendering(self):
-        app, view = start_program(self, X, (), [Slot(0, 0.0), Slot(1, 10.0)])
+        # An hour of animation at a small size: the render lasts far longer
+        # than the test watches it, however fast the machine draws.
+        frames = 24 * 3600 + 1
+        app, view = start_program(self, X, ("80", "60"), [Slot(0, 0.0), Slot(1, 3600.0)])
         press(X, app, KEYFRAMES, "Render Frames To File")
-        final = rendered(241)
-        seen = set()
+        progress = re.compile(r"Status: Rendering frame (\d+) of %d\.\.\." % frames)
+        seen = []
 
-        def finished():
-            text = status(app)
-            seen.add(text)
-            return text == final
+        def advanced():
+            m = progress.fullmatch(status(app) or "")
+            if m and (not seen or int(m.group(1)) > seen[-1]):
+                seen.append(int(m.group(1)))
+            return len(seen) >= 3
 
-        app.poll(finished, timeout=120, message="the render to finish")
-        shown = [s for s in seen if s and s.startswith("Status: Rendering frame ")]
-        progress = [re.fullmatch(r"Status: Rendering frame (\d+) of 241\.\.\.", s) for s in shown]
-        self.assertTrue(all(progress), "progress lines %r" % shown)
-        self.assertTrue(any(1 < int(m.group(1)) < 241 for m in progress), "no progress shown, only %r" % seen)
-        self.assertEqual(frame_files(app.cwd), [frame_name(k) for k in range(241)])
-
+        app.poll(advanced, timeout=60, message="the progress to advance")
+        self.assertTrue(1 <= seen[0] < seen[-1] < frames, seen)
+        X.move(view.centre)
+        X.key("Escape")
+        wait_for_status(app, lambda text: text.startswith("Status: Render cancelled: "))
+        app.stop()
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
