@@ -51,15 +51,15 @@ class Fidget(threading.Thread):
             self.points += [window.centre, (window.x + 3, window.y + window.height - 3)]
         self.view = view
         self.halt = threading.Event()
-        self.moves = 0
+        self.rounds = 0
 
     def run(self):
         while not self.halt.is_set():
             for point in self.points:
                 X.move(point)
-                self.moves += 1
             X.click(self.view.centre)
             X.key("x")
+            self.rounds += 1
 
     def stop(self):
         self.halt.set()
@@ -69,40 +69,60 @@ class Fidget(threading.Thread):
 class InputDuringRenderTest(unittest.TestCase):
 
     def test_input_during_a_render_changes_no_frame(self):
-        # A minute of animation (1441 frames) at a small size: the cube, or
-        # the figure turning while it walks, in Solid w/ outlines.
-        width, height, frames = 160, 120, 1441
-        keyframes = [Slot(0, 0.0, {0: -2.0, 4: -90.0, 7: 30.0, 22: 60.0}),
-                     Slot(1, 60.0, {0: 2.0, 4: 90.0, 7: -30.0, 22: 0.0})]
+        # Ten minutes of a swing back and forth every 20 s at a small size,
+        # far longer than the test lets it run: the cube, or the figure
+        # turning while it walks, in Solid w/ outlines.
+        width, height = 160, 120
+        there, back = {0: -2.0, 4: -90.0, 7: 30.0, 22: 60.0}, {0: 2.0, 4: 90.0, 7: -30.0, 22: 0.0}
+        keyframes = [Slot(k, 20.0 * k, there if k % 2 == 0 else back) for k in range(31)]
+        frames = 24 * 600 + 1
+
+        def rendering_frame(app):
+            m = RENDERING.fullmatch(status(app) or "")
+            return int(m.group(1)) if m and int(m.group(2)) == frames else 0
+
+        def frame_digests(app):
+            found = {n: d for n, d in digests(app.cwd).items() if n.startswith("frame")}
+            for name in found:
+                os.unlink(os.path.join(app.cwd, name))
+            return found
+
         for figure in (False, True):
             with self.subTest(figure=figure):
                 app, view = start_program(self, X, (str(width), str(height)), keyframes)
                 if figure:
                     set_checkbox(X, app, RENDER, "Show figure", True)
                     choose_radio(X, app, RENDER, "Solid w/ outlines")
-                runs = []
-                for fidget in (False, True):
-                    for name in os.listdir(app.cwd):
-                        if name.startswith("frame"):
-                            os.unlink(os.path.join(app.cwd, name))
-                    press(X, app, KEYFRAMES, "Render Frames To File")
-                    mover = Fidget(app, view) if fidget else None
-                    if mover:
-                        mover.start()
-                    try:
-                        wait_for_status(app, rendered(frames), timeout=180)
-                    finally:
-                        if mover:
-                            mover.stop()
-                    if mover:
-                        self.assertGreater(mover.moves, 0)
-                    runs.append({n: d for n, d in digests(app.cwd).items() if n.startswith("frame")})
-                still, moved = runs
-                self.assertEqual(sorted(still), sorted(frame_name(k) for k in range(frames)))
-                differing = [n for n in sorted(still) if moved.get(n) != still[n]]
-                self.assertEqual(differing, [], "%d of %d frames differ when the pointer moves"
-                                 % (len(differing), frames))
-                app.stop()
+
+                # A render with input all through it, cancelled once the
+                # pointer has been round every window twice.
+                press(X, app, KEYFRAMES, "Render Frames To File")
+                app.poll(lambda: rendering_frame(app) > 1, message="the render to be under way")
+                mover = Fidget(app, view)
+                mover.start()
+                try:
+                    app.poll(lambda: mover.rounds >= 2, timeout=60, message="two rounds of input")
+                finally:
+                    mover.stop()
+                self.assertGreater(rendering_frame(app), 1, "the render ended before the input did")
+                X.move(view.centre)
+                X.key("Escape")
+                cancelled = wait_for_status(app, lambda text: text.startswith("Status: Render cancelled: "))
+                written = int(re.search(r"(\d+) of", cancelled).group(1))
+                moved = frame_digests(app)
+                self.assertEqual(sorted(moved), sorted(frame_name(k) for k in range(written)))
+
+                # The same frames from a render nobody touches, asked to end
+                # (SIGTERM) between frames once it has passed them.
+                press(X, app, KEYFRAMES, "Render Frames To File")
+                app.poll(lambda: rendering_frame(app) > written + 1, timeout=120,
+                         message="the untouched render to pass frame %d" % written)
+                app.proc.send_signal(signal.SIGTERM)
+                self.assertEqual(app.wait_exit(), 128 + signal.SIGTERM)
+                still = frame_digests(app)
+                differing = [n for n in sorted(moved) if still.get(n) != moved[n]]
+                self.assertFalse(differing, "%d of %d frames differ when the pointer moves, from %s on"
+                                 % (len(differing), written, differing[:1]))
 
 
 class TerminationTest(unittest.TestCase):
