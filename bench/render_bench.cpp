@@ -172,6 +172,9 @@ double exportRound(int frames, bool checkPictures) {
         glClear(GL_COLOR_BUFFER_BIT);
         initGl();
     }
+    // What the rounds before left to repaint is painted first, as the
+    // program's main loop paints it before anyone can click.
+    GLUI_Master.process_events();
     // The button path must make the view current itself.
     glutSetWindow(notTheView);
     Timer clock;

@@ -54,6 +54,8 @@ void GLUI_Control::content_changed_within(const GLUI_Rect& area) { glui->content
 
 void GLUI_Control::layout_changed() { glui->layout_changed(); }
 
+const GLUI_Metrics* GLUI_Control::window_metrics() const { return glui->state ? &glui->metrics : nullptr; }
+
 void GLUI_Control::post_main_redisplay() { glui->post_main_redisplay(); }
 
 void GLUI_Control::user_changed(bool deferred) {

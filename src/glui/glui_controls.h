@@ -77,6 +77,8 @@ protected:
     void content_changed();
     void content_changed_within(const GLUI_Rect& area);
     void layout_changed();
+    // The metrics the window lays its controls out by; null before it opens.
+    const GLUI_Metrics* window_metrics() const;
     void post_main_redisplay();
     // After a user's change of the bound value: redraws the main graphics
     // window and this window, then runs the callback, at once or (during a

@@ -132,17 +132,18 @@ void GLUI::paint(bool with_input) {
 }
 
 // Where only controls that keep their changes within their rectangles
-// changed (playback's clock in "Time:" and on the timeline), only those areas
-// are drawn, into the back buffer, and only they are put on the window: the
-// same triangles clipped to an area give the same pixels as a whole paint,
-// and the rest of the window keeps what it shows. On the software renderer
+// changed (playback's clock in "Time:" and on the timeline, a render's
+// progress on the status line), only those areas are drawn, into the back
+// buffer, and only they are put on the window: the same triangles clipped to
+// an area give the same pixels as a whole paint, and the rest of the window
+// keeps what it shows. On the software renderer
 // this took "Keyframe Control" 0.15 ms of processor time for "Time:" and the
 // timeline, a whole paint 1.1 ms. GLUT's own requests to paint (an expose
 // among them) always paint whole, so what the window system lost is drawn
 // again.
 void GLUI::paint_changes() {
     if (repaint_areas.empty()) return;
-    if (repaint_all || glui_has_input(*state) || wants_ticks || callback_depth > 0) {
+    if (repaint_all || glui_has_input(*state) || wants_ticks) {
         // A whole paint is due anyway, or input waits for one.
         repaint_areas.clear();
         repaint_all = true;
@@ -215,7 +216,11 @@ void GLUI::post_redisplay_unless_painting() {
 void GLUI::show_progress() {
     if (callback_depth == 0 || painting) return;
     if (glui_now() - last_paint_time < PROGRESS_INTERVAL) return;
-    glui_paint_now(*state, false);
+    if (!repaint_all && !repaint_areas.empty()) {
+        glui_paint_changes_now(*state);
+    } else {
+        glui_paint_now(*state, false);
+    }
 }
 
 void GLUI::content_changed() {
@@ -233,6 +238,7 @@ void GLUI::content_changed_within(const GLUI_Rect& area) {
     ++content_changes;
     map_stale = true;
     glui_schedule_partial_paint(*state);
+    show_progress();
 }
 
 void GLUI::note_content_change() {

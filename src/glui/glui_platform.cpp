@@ -141,13 +141,17 @@ int note_copy_refused(Display*, XErrorEvent*) {
     return 0;
 }
 
+void paint_changes_through_hook(GLUI_WindowState& s) {
+    GLUI_CurrentWindow window(s.window_id);
+    ContextScope context(s.context);
+    s.hook->paint_changes();
+}
+
 void on_partial_paint(int window_id) {
     GLUI_WindowState* s = state_of(window_id);
     if (!s) return;
     s->partial_paint_pending = false;
-    GLUI_CurrentWindow window(window_id);
-    ContextScope context(s->context);
-    s->hook->paint_changes();
+    paint_changes_through_hook(*s);
 }
 
 void on_tick(int window_id) {
@@ -472,6 +476,8 @@ void glui_schedule_partial_paint(GLUI_WindowState& s) {
     s.partial_paint_pending = true;
     glutTimerFunc(0, on_partial_paint, s.window_id);
 }
+
+void glui_paint_changes_now(GLUI_WindowState& s) { paint_changes_through_hook(s); }
 
 bool glui_present_areas(GLUI_WindowState& s, const std::vector<GLUI_PixelRect>& areas) {
     const CopySubBuffer copy = copy_sub_buffer();

@@ -113,6 +113,8 @@ bool glui_can_present_areas(const GLUI_WindowState& state);
 // once however often it is asked before. Unlike GLUT's requests to paint,
 // which the window system makes too (an expose), it is only ever the owner's.
 void glui_schedule_partial_paint(GLUI_WindowState& state);
+// Calls the hook's paint_changes at once, with the window current.
+void glui_paint_changes_now(GLUI_WindowState& state);
 // Puts the areas of the back buffer on the window, the window current; false
 // when the window system refused (its size changed meanwhile): then the
 // window is to be painted whole.

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,12 @@ bool reaches(const ImDrawVert* vertices, const ImDrawIdx* t, const ImVec2& origi
     const float y0 = std::min(a.y, std::min(b.y, c.y)) - origin.y, y1 = std::max(a.y, std::max(b.y, c.y)) - origin.y;
     return x1 >= area.x0 && x0 <= area.x1 && y1 >= area.y0 && y0 <= area.y1;
 }
+
+// A channel of the clear colour that gives the same byte however the renderer
+// converts it: the software renderer rounds for a clear of the whole buffer
+// and truncates for a scissored one (0.847 gave 216 and 215), so a repaint of
+// an area showed a background one step darker than a whole repaint.
+float clearChannel(float c) { return (std::round(std::clamp(c, 0.0f, 1.0f) * 255.0f) + 0.25f) / 255.0f; }
 
 }  // namespace
 
@@ -46,7 +53,8 @@ void glui_render_draw_data(ImDrawData* data, unsigned font_texture, int width, i
     glViewport(0, 0, width, height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.x0, height - area.y1, area.x1 - area.x0, area.y1 - area.y0);
-    glClearColor(background.x, background.y, background.z, background.w);
+    glClearColor(clearChannel(background.x), clearChannel(background.y), clearChannel(background.z),
+                 clearChannel(background.w));
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     if (!data) return;

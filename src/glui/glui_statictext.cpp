@@ -13,8 +13,15 @@ void GLUI_StaticText::set_text(const char* t) {
     const char* next = t ? t : "";
     if (text == next) return;
     text = next;
-    // A longer text may need another line.
-    layout_changed();
+    // On as many lines as the text before, the new one changes only its own
+    // area (a render's progress, say); on more or fewer it moves what lies
+    // below it.
+    const GLUI_Metrics* m = window_metrics();
+    if (m && rect.w > 0 && std::ceil(m->wrapped_height(text.c_str(), rect.w)) == rect.h) {
+        content_changed_within(rect);
+    } else {
+        layout_changed();
+    }
 }
 
 float GLUI_StaticText::natural_width(const GLUI_Metrics& m) {

@@ -242,11 +242,13 @@ class DemoTest(DemoCase):
         stepped = dict(field.split("=") for field in line.split()[1:])
         for label in ("clamped", "wrapped", "count"):
             self.app.wait_for_text(WINDOW, "spinner", label + ":", stepped[label])
+        self.app.wait_for_text(WINDOW, "statictext", "", "Step %s of 100" % stepped["progress"], nth=1)
         return stepped
 
     def test_values_set_from_elsewhere_show_as_a_whole_repaint_shows_them(self):
         # The window takes no input for a change from outside, so it draws
-        # only where the spinners are; the rest must stay as it was.
+        # only where the spinners and the progress text are; the rest must
+        # stay as it was.
         window = X.find_window(WINDOW)
         arrows = arrow(self.spinner("count:"))
         away = self.app.wait_for_control(OTHER_WINDOW, "button", "Step")

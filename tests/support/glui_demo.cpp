@@ -79,15 +79,20 @@ void onButton(int id) {
         break;
     }
     case STEP_FROM_OTHER_WINDOW: {
-        // Moves the spinners' values and the playhead as playback would:
-        // from outside their windows, which take no input for it.
+        // Moves the spinners' values, the progress text and the playhead as
+        // playback and a render would: from outside their windows, which
+        // take no input for it.
+        static int steps = 0;
         clamped = std::fmod(clamped + 12.5f, 75.0f);
         wrapped = wrapped + 33.25f > 180.0f ? wrapped + 33.25f - 360.0f : wrapped + 33.25f;
         count = (count + 7) % 32;
         controls->sync_live();
+        char text[64];
+        std::snprintf(text, sizeof text, "Step %d of 100", ++steps);
+        progress->set_text(text);
         timeline->set_playhead(std::fmod(timeline->get_playhead() + 2.25f, END));
-        std::printf("stepped clamped=%.3f wrapped=%.3f count=%d playhead=%.3f\n", clamped, wrapped, count,
-                    timeline->get_playhead());
+        std::printf("stepped clamped=%.3f wrapped=%.3f count=%d progress=%d playhead=%.3f\n", clamped, wrapped, count,
+                    steps, timeline->get_playhead());
         break;
     }
     case ONE_KEYFRAME: {
