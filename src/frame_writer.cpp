@@ -6,7 +6,9 @@
 #include "netpbm.h"
 #include "termination.h"
 
-FrameWriter::FrameWriter(int buffers, int threadCount) : frames(buffers > 0 ? buffers : 1) {
+FrameWriter::FrameWriter(int bufferCount, int threadCount)
+    : frames(bufferCount > 0 ? bufferCount : 1), buffers(frames.size()) {
+    for (int i = (int)buffers.size() - 1; i >= 0; i--) freeBuffers.push_back(i);
     // The threads start with the termination signals blocked, so that a
     // request always reaches the thread that can stop the render.
     const TerminationHeldBack held;
@@ -16,29 +18,41 @@ FrameWriter::FrameWriter(int buffers, int threadCount) : frames(buffers > 0 ? bu
 FrameWriter::~FrameWriter() { finish(); }
 
 unsigned char* FrameWriter::nextBuffer(size_t bytes) {
-    std::unique_lock<std::mutex> guard(lock);
-    Frame& frame = frames[handedOver % frames.size()];
-    freed.wait(guard, [&frame] { return !frame.inUse; });
-    guard.unlock();
-    if (frame.capacity < bytes || !frame.pixels) {
-        frame.pixels.reset(new unsigned char[bytes > 0 ? bytes : 1]);
-        frame.capacity = bytes;
+    if (given < 0) {  // none asked for since the last hand-over
+        std::unique_lock<std::mutex> guard(lock);
+        const Frame& frame = frames[handedOver % frames.size()];
+        freed.wait(guard, [this, &frame] { return !frame.inUse && !freeBuffers.empty(); });
+        given = freeBuffers.back();
+        freeBuffers.pop_back();
     }
-    return frame.pixels.get();
+    Pixels& buffer = buffers[given];
+    if (buffer.capacity < bytes || !buffer.bytes) {
+        buffer.bytes.reset(new unsigned char[bytes > 0 ? bytes : 1]);
+        buffer.capacity = bytes;
+    }
+    return buffer.bytes.get();
 }
 
 void FrameWriter::write(const std::string& filename, bool grey, int width, int height) {
+    bool wake = false;
+    if (given < 0) nextBuffer((size_t)(width > 0 ? width : 0) * (size_t)(height > 0 ? height : 0) * (grey ? 1 : 4));
     {
         const std::lock_guard<std::mutex> guard(lock);
         Frame& frame = frames[handedOver % frames.size()];
+        frame.pixels = given;
+        given = -1;
         frame.filename = filename;
         frame.grey = grey;
         frame.width = width;
         frame.height = height;
         frame.inUse = true;
         handedOver++;
+        // A writer at work takes the next frame itself when it is done; one
+        // asleep is woken only for frames beyond those: a wake-up cost the
+        // main thread about a twentieth of a 640x480 frame.
+        wake = handedOver - taken > busy;
     }
-    handed.notify_one();
+    if (wake) handed.notify_one();
 }
 
 bool FrameWriter::anyFailedSoFar() {
@@ -62,21 +76,38 @@ void FrameWriter::writeFrames() {
         handed.wait(guard, [this] { return taken < handedOver || stopping; });
         if (taken == handedOver) return;  // stopping, and nothing is left to take
         Frame& frame = frames[taken++ % frames.size()];
+        busy++;
         guard.unlock();
 
         const char* name = frame.filename.c_str();
+        const unsigned char* pixels = buffers[frame.pixels].bytes.get();
+        const auto pixelsRead = [this, &frame] {
+            {
+                const std::lock_guard<std::mutex> held(lock);
+                freeBuffer(frame);
+            }
+            freed.notify_one();
+        };
         std::string warning;
-        const bool ok = frame.grey ? writePGM(name, frame.pixels.get(), frame.width, frame.height, true, &warning)
-                                   : writePPM(name, frame.pixels.get(), frame.width, frame.height, true, &warning);
+        const bool ok = frame.grey ? writePGM(name, pixels, frame.width, frame.height, true, &warning, pixelsRead)
+                                   : writePPM(name, pixels, frame.width, frame.height, true, &warning, pixelsRead);
         const int error = errno;
 
         guard.lock();
+        busy--;
+        freeBuffer(frame);  // if the writer did not
         frame.written = true;
         frame.ok = ok;
         frame.error = error;
         frame.warning.swap(warning);
         if (reportWritten()) freed.notify_one();
     }
+}
+
+void FrameWriter::freeBuffer(Frame& frame) {
+    if (frame.pixels < 0) return;
+    freeBuffers.push_back(frame.pixels);
+    frame.pixels = -1;
 }
 
 bool FrameWriter::reportWritten() {

@@ -12,6 +12,10 @@
 // The main thread asks for a buffer, reads the picture into it and hands it
 // over with the file's name; the threads take the frames in the order they
 // were handed over and write each with writePPM or writePGM in the raw form.
+// A buffer is free again as soon as its pixels are packed into the file's
+// bytes, before they are written, and the one freed last is given out first:
+// at 640x480 the main thread so reads back into a buffer still in the cache,
+// where reading into four in turn cost it about a tenth more than into one.
 // Each file appears whole or not at all (replace_file.h); with two threads a
 // frame may appear just before the one handed over before it. The writers'
 // warnings go to standard output in the order the frames were handed over.
@@ -55,9 +59,12 @@ public:
     bool anyFailedSoFar();
 
 private:
-    struct Frame {
-        std::unique_ptr<unsigned char[]> pixels;
+    struct Pixels {
+        std::unique_ptr<unsigned char[]> bytes;
         size_t capacity = 0;
+    };
+    struct Frame {
+        int pixels = -1;  // its picture's buffer, until the buffer is free again
         std::string filename;
         bool grey = false;
         int width = 0, height = 0;
@@ -70,19 +77,26 @@ private:
     };
 
     void writeFrames();
+    // The frame's picture buffer is free again, if it was not yet. Called
+    // with lock held.
+    void freeBuffer(Frame& frame);
     // Reports the frames written, in order, up to the first still being
-    // written; their buffers are free again. Called with lock held; whether
-    // it freed any.
+    // written; their places in the ring are free again. Called with lock
+    // held; whether it freed any.
     bool reportWritten();
 
-    std::vector<Frame> frames;  // a ring: frame k uses frames[k % size]
+    std::vector<Frame> frames;    // a ring: frame k uses frames[k % size]
+    std::vector<Pixels> buffers;  // as many as frames
     std::mutex lock;
-    // Each wakes only whom it concerns: a hand-over one writer, a buffer
-    // done with the main thread.
+    std::vector<int> freeBuffers;  // guarded by lock; the last one freed at the back
+    int given = -1;                // the buffer nextBuffer gave for the next hand-over; main thread only
+    // Each wakes only whom it concerns: a hand-over one writer, a frame or
+    // a buffer done with the main thread.
     std::condition_variable handed, freed;
     long handedOver = 0;  // frames given to write(), guarded by lock
     long taken = 0;       // frames a thread has begun to write, guarded by lock
     long reported = 0;    // frames reported, guarded by lock
+    long busy = 0;        // threads writing a frame, guarded by lock
     bool stopping = false;
     int failed = 0;  // guarded by lock
     int firstError = 0;

@@ -176,9 +176,10 @@ void warn(const char* format, const char* filename, std::string* kept) {
 }
 
 bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, int height, Form form,
-                 std::string* warning) {
+                 std::string* warning, const std::function<void()>& pixelsRead) {
     FileReplacement file(filename, IMAGE_FILE);
     if (!file.isOpen()) {
+        if (pixelsRead) pixelsRead();
         const int reason = file.commit().error;
         warn("WARNING: Can't open output file %s\n", filename, warning);
         errno = reason;
@@ -200,6 +201,7 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
         unsigned char* start = out.room(rowOutMax);
         out.commit(formatRow(form, buffer + static_cast<size_t>(r) * rowIn, columns, start) - start);
     }
+    if (pixelsRead) pixelsRead();
 
     out.flush();
     const ReplaceResult result = file.commit();
@@ -219,12 +221,12 @@ void bgraToRgb(const unsigned char* bgra, size_t pixels, unsigned char* rgb) {
     packRgbScalar(bgra, pixels, rgb);
 }
 
-bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
-              std::string* warning) {
-    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey, warning);
+bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw, std::string* warning,
+              const std::function<void()>& pixelsRead) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey, warning, pixelsRead);
 }
 
-bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
-              std::string* warning) {
-    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour, warning);
+bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw, std::string* warning,
+              const std::function<void()>& pixelsRead) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour, warning, pixelsRead);
 }

@@ -2,6 +2,7 @@
 #define QUILLO_NETPBM_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // Netpbm writers for images read back from the graphics library: rows arrive
@@ -20,10 +21,14 @@
 // there instead, for the caller to print. After a failure errno holds the
 // reason, or 0 when what stands at the name is no regular file, link or
 // directory (a FIFO, a device, a socket), which is left alone.
+//
+// `pixelsRead`, when given, is called once no more of `buffer` is needed:
+// after the last row is in the file's blocks and before the last block is
+// written, so that the buffer can take the next picture meanwhile.
 bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
-              std::string* warning = nullptr);
+              std::string* warning = nullptr, const std::function<void()>& pixelsRead = {});
 bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
-              std::string* warning = nullptr);
+              std::string* warning = nullptr, const std::function<void()>& pixelsRead = {});
 
 // The writers gather the file's bytes, the header and then whole rows, into
 // blocks of at most this many bytes (a row longer than that alone), and hand

@@ -33,29 +33,34 @@ const Picture pictures[] = {
 };
 
 TEST(FrameWriter, WritesEveryFileAsTheWritersWouldInTheMainThread) {
-    // One thread or several, with fewer buffers than threads or more.
+    // One thread or several, with fewer buffers than threads or more. A
+    // buffer is given out again once a thread has packed its pixels, while
+    // the file is still being written: rounds of frames, each its own
+    // pattern, show one given out too early.
     const struct { int buffers, threads; } setups[] = {{2, 1}, {4, 2}, {1, 2}, {3, 3}};
+    const int count = sizeof pictures / sizeof pictures[0], rounds = 8;
     for (const auto& setup : setups) {
         SCOPED_TRACE(std::to_string(setup.buffers) + " buffers, " + std::to_string(setup.threads) + " threads");
         scratch::Directory dir;
         FrameWriter writer(setup.buffers, setup.threads);
-        for (int k = 0; k < (int)(sizeof pictures / sizeof pictures[0]); k++) {
-            const Picture& p = pictures[k];
+        for (int k = 0; k < count * rounds; k++) {
+            const Picture& p = pictures[k % count];
             fill(writer.nextBuffer(bytesOf(p)), bytesOf(p), k);
-            writer.write(dir.file(p.name), p.grey, p.width, p.height);
+            writer.write(dir.file(std::to_string(k / count) + p.name), p.grey, p.width, p.height);
         }
         writer.finish();
         EXPECT_EQ(writer.failures(), 0);
 
         scratch::Directory expected;
-        for (int k = 0; k < (int)(sizeof pictures / sizeof pictures[0]); k++) {
-            const Picture& p = pictures[k];
+        for (int k = 0; k < count * rounds; k++) {
+            const Picture& p = pictures[k % count];
             std::vector<unsigned char> pixels(bytesOf(p) + 1);
             fill(pixels.data(), bytesOf(p), k);
-            const std::string path = expected.file(p.name);
+            const std::string name = std::to_string(k / count) + p.name;
+            const std::string path = expected.file(name);
             ASSERT_TRUE(p.grey ? writePGM(path.c_str(), pixels.data(), p.width, p.height, true)
                                : writePPM(path.c_str(), pixels.data(), p.width, p.height, true));
-            EXPECT_TRUE(scratch::readFile(dir.file(p.name)) == scratch::readFile(path)) << p.name;
+            EXPECT_TRUE(scratch::readFile(dir.file(name)) == scratch::readFile(path)) << name;
         }
     }
 }

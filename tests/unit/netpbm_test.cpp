@@ -128,6 +128,38 @@ TEST(Netpbm, WritersProduceTheExactBytes) {
     }
 }
 
+// The caller may reuse the buffer from the moment the writer says it has read
+// it: the file still comes out as the pixels were, and the writer says so
+// once, before the file is in place, and also when the file cannot be made.
+TEST(Netpbm, TheBufferMayTakeTheNextPictureOnceItsPixelsAreRead) {
+    for (const bool colour : {true, false}) {
+        SCOPED_TRACE(colour ? "colour" : "grey");
+        const Image image = patterned(colour, true);  // several blocks
+        scratch::Directory dir;
+        const std::string path = dir.file("image.pnm");
+        Bytes buffer = image.pixels;
+        int calls = 0;
+        bool inPlaceAlready = false;
+        const auto pixelsRead = [&] {
+            calls++;
+            inPlaceAlready = access(path.c_str(), F_OK) == 0;
+            std::fill(buffer.begin(), buffer.end(), 0xA5);
+        };
+        EXPECT_TRUE(colour
+                        ? writePPM(path.c_str(), buffer.data(), image.width, image.height, true, nullptr, pixelsRead)
+                        : writePGM(path.c_str(), buffer.data(), image.width, image.height, true, nullptr, pixelsRead));
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(inPlaceAlready);
+        EXPECT_TRUE(scratch::readFile(path) == referenceFile(image));
+
+        std::string warning;
+        calls = 0;
+        EXPECT_FALSE(writePPM(dir.file("missing/image.ppm").c_str(), buffer.data(), image.width, image.height, true,
+                              &warning, pixelsRead));
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 // Colour rows are packed four pixels at a time and the last two to five one
 // by one; every width over a few steps, odd and even, must come out whole,
 // whatever the alignment of either buffer, with nothing written outside the
