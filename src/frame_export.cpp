@@ -22,16 +22,6 @@
 namespace {
 
 const double RENDER_SEC_PER_SWAP = 1.0 / 30.0;  // shortest time between the pictures a render shows
-// Threads writing the frame files, and frames read back and not yet written.
-// With one thread the files were the limit at every size: at 640x480 a frame
-// took 0.48 to 0.57 ms against 0.37 to 0.47 ms with two (pinned to three
-// cores), and 2.9 to 3.4 against 2.0 to 2.5 ms at 1920x1080. Four buffers
-// let the main thread read a frame back while both threads write; above
-// 64 MB a frame (4096x4096 and up) two, as the memory they take adds up.
-const int RENDER_WRITER_THREADS = 2;
-const int RENDER_FRAMES_AHEAD = 4;
-const int RENDER_FRAMES_AHEAD_LARGE = 2;
-const size_t RENDER_LARGE_FRAME_BYTES = 64u << 20;
 
 // How often a render looks at the window system's events, in wall seconds:
 // often enough that Escape stops it at once, seldom enough to cost nothing.
@@ -111,8 +101,7 @@ void renderFramesToFileButton(int) {
     GLUI_Master.take_escape_request();  // one pressed before the render is not for it
     CancelWatch cancel;
     const size_t frameBytes = (size_t)Win[0] * (size_t)Win[1] * 4;
-    FrameWriter writer(frameBytes > RENDER_LARGE_FRAME_BYTES ? RENDER_FRAMES_AHEAD_LARGE : RENDER_FRAMES_AHEAD,
-                       RENDER_WRITER_THREADS);
+    FrameWriter writer(renderFramesAhead(frameBytes), RENDER_WRITER_THREADS);
     // On the wall clock: the processor-time clock runs ahead of it while the
     // writers' threads work beside this one.
     const double start = wallSeconds();

@@ -6,6 +6,20 @@
 #include "netpbm.h"
 #include "termination.h"
 
+const int RENDER_WRITER_THREADS = 2;
+
+namespace {
+
+const int RENDER_FRAMES_AHEAD = 4;
+const int RENDER_FRAMES_AHEAD_LARGE = 2;
+const size_t RENDER_LARGE_FRAME_BYTES = 64u << 20;
+
+}  // namespace
+
+int renderFramesAhead(size_t frameBytes) {
+    return frameBytes > RENDER_LARGE_FRAME_BYTES ? RENDER_FRAMES_AHEAD_LARGE : RENDER_FRAMES_AHEAD;
+}
+
 FrameWriter::FrameWriter(int bufferCount, int threadCount)
     : frames(bufferCount > 0 ? bufferCount : 1), buffers(frames.size()) {
     for (int i = (int)buffers.size() - 1; i >= 0; i--) freeBuffers.push_back(i);

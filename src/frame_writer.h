@@ -31,6 +31,15 @@
 #include <thread>
 #include <vector>
 
+// How a render writes its frames, in the GUI and in quillo-render alike.
+// With one thread the files were the limit at every size: at 640x480 a frame
+// took 0.48 to 0.57 ms against 0.37 to 0.47 ms with two (pinned to three
+// cores), and 2.9 to 3.4 against 2.0 to 2.5 ms at 1920x1080. Four frames in
+// hand let the main thread read a frame back while both threads write; above
+// 64 MB a frame (4096x4096 and up) two, as the memory they take adds up.
+extern const int RENDER_WRITER_THREADS;
+int renderFramesAhead(size_t frameBytes);
+
 class FrameWriter {
 public:
     // `buffers` pictures may be read back ahead of the files being written,

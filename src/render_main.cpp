@@ -38,8 +38,6 @@
 namespace {
 
 const char PROGRAM[] = "quillo-render";
-// Frames read back and not yet written, as the GUI's render allows.
-const int FRAMES_AHEAD = 2;
 
 enum ExitStatus { DONE = 0, FAILED = 1, USAGE = 2 };
 
@@ -105,7 +103,10 @@ public:
 class FileSink : public FrameSink {
 public:
     FileSink(const std::string& directory, int width, int height)
-        : directory(directory), width(width), height(height), writer(FRAMES_AHEAD) {}
+        : directory(directory),
+          width(width),
+          height(height),
+          writer(renderFramesAhead(static_cast<size_t>(width) * height * 4), RENDER_WRITER_THREADS) {}
 
     bool put(long long frame, std::string& error) override {
         writeFrame(framePath(directory, frame).c_str(), width, height, writer);

@@ -204,7 +204,9 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertEqual(done.stderr.decode(), "quillo-render: cannot write frame files in out: File too large; "
                                                "0 of 25 frames written\n")
-        self.assertRegex(done.stdout.decode(), r"^(WARNING: Can't write output file out/frame00\d\.ppm\n){1,3}$")
+        # The frames already handed to the writers fail too: four at most,
+        # besides the first.
+        self.assertRegex(done.stdout.decode(), r"^(WARNING: Can't write output file out/frame00\d\.ppm\n){1,5}$")
         self.assertEqual(listing(ws.path("out")), [])
 
     def test_video(self):
