@@ -34,6 +34,23 @@ void fail(const std::string& why) {
     exit(1);
 }
 
+bool takeFlag(int& argc, char**& argv, const char* flag) {
+    if (argc < 2 || strcmp(argv[1], flag) != 0) return false;
+    argv[1] = argv[0];
+    argc--;
+    argv++;
+    return true;
+}
+
+void startProgram(char* argv0, const char* width, const char* height) {
+    char* sizeArgs[] = {argv0, const_cast<char*>(width), const_cast<char*>(height)};
+    readWindowSize(3, sizeArgs);
+    initDS();
+    initGlut(1, sizeArgs);
+    initGlui();
+    initGl();
+}
+
 double processSeconds() {
     timespec ts;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);

@@ -18,6 +18,14 @@ void setName(const char* argv0);
 // directory if there is one, and exits with status 1.
 [[noreturn]] void fail(const std::string& why);
 
+// Takes `flag` ("--figure", say) when it is the first argument: true, and
+// argc and argv as if it had not been given.
+bool takeFlag(int& argc, char**& argv, const char* flag);
+
+// Opens the real program's windows as quillo starts them, the view `width`
+// by `height` as on its command line.
+void startProgram(char* argv0, const char* width, const char* height);
+
 // Processor time used by the whole process so far, all threads, in seconds.
 double processSeconds();
 

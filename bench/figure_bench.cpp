@@ -157,13 +157,8 @@ void run(int) {
 
 int main(int argc, char** argv) {
     bench::setName(argv[0]);
-    char* sizeArgs[] = {argv[0], argc > 2 ? argv[1] : (char*)"640", argc > 2 ? argv[2] : (char*)"480"};
     if (argc > 3) rounds = std::max(1, atoi(argv[3]));
-    readWindowSize(3, sizeArgs);
-    initDS();
-    initGlut(1, argv);
-    initGlui();
-    initGl();
+    bench::startProgram(argv[0], argc > 2 ? argv[1] : "640", argc > 2 ? argv[2] : "480");
 
     // A walk cycle's extremes: arms and legs swing, the head turns, the beak opens.
     const struct {

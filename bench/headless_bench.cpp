@@ -355,13 +355,7 @@ int main(int argc, char** argv) {
     measurePhases();
 
     // The GUI, with the same animation loaded as its own button loads it.
-    char width[] = "640", height[] = "480";
-    char* sizeArgs[] = {argv[0], width, height};
-    readWindowSize(3, sizeArgs);
-    initDS();
-    initGlut(1, argv);
-    initGlui();
-    initGl();
+    bench::startProgram(argv[0], "640", "480");
     if (figure) {
         showFigure = 1;
         renderStyle = RENDER_SOLID_OUTLINED;

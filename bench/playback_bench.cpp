@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "animator.h"
@@ -90,16 +89,10 @@ void start(int) {
 
 int main(int argc, char** argv) {
     bench::setName(argv[0]);
-    const bool onion = argc > 1 && strcmp(argv[1], "--onion") == 0;
-    const bool figure = onion || (argc > 1 && strcmp(argv[1], "--figure") == 0);
-    if (figure) argv[1] = argv[0], argc--, argv++;
+    const bool onion = bench::takeFlag(argc, argv, "--onion");
+    const bool figure = onion || bench::takeFlag(argc, argv, "--figure");
     if (argc > 1) spanSeconds = atof(argv[1]);
-    char* sizeArgs[] = {argv[0], argc > 3 ? argv[2] : (char*)"640", argc > 3 ? argv[3] : (char*)"480"};
-    readWindowSize(3, sizeArgs);
-    initDS();
-    initGlut(1, argv);
-    initGlui();
-    initGl();
+    bench::startProgram(argv[0], argc > 3 ? argv[2] : "640", argc > 3 ? argv[3] : "480");
 
     bench::loadStraightMove(figure);
     // Playback runs between the two keyframes: both ghosts show.

@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,16 +178,10 @@ void nextSpan(int) {
 
 int main(int argc, char** argv) {
     bench::setName(argv[0]);
-    const bool figure = argc > 1 && strcmp(argv[1], "--figure") == 0;
-    if (figure) argv[1] = argv[0], argc--, argv++;
-    char* sizeArgs[] = {argv[0], argc > 2 ? argv[1] : (char*)"640", argc > 2 ? argv[2] : (char*)"480"};
+    const bool figure = bench::takeFlag(argc, argv, "--figure");
     if (argc > 3) rounds = std::max(1, atoi(argv[3]));
     if (argc > 4) spanSeconds = std::max(0.5, atof(argv[4]));
-    readWindowSize(3, sizeArgs);
-    initDS();
-    initGlut(1, argv);
-    initGlui();
-    initGl();
+    bench::startProgram(argv[0], argc > 2 ? argv[1] : "640", argc > 2 ? argv[2] : "480");
     wall = new Timer;
 
     bench::loadStraightMove(figure);

@@ -44,7 +44,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -360,15 +359,9 @@ void run(int) {
 
 int main(int argc, char** argv) {
     bench::setName(argv[0]);
-    const bool figure = argc > 1 && strcmp(argv[1], "--figure") == 0;
-    if (figure) argv[1] = argv[0], argc--, argv++;
-    char* sizeArgs[] = {argv[0], argc > 2 ? argv[1] : (char*)"640", argc > 2 ? argv[2] : (char*)"480"};
+    const bool figure = bench::takeFlag(argc, argv, "--figure");
     if (argc > 3) rounds = std::max(1, atoi(argv[3]));
-    readWindowSize(3, sizeArgs);
-    initDS();
-    initGlut(1, argv);
-    initGlui();
-    initGl();
+    bench::startProgram(argv[0], argc > 2 ? argv[1] : "640", argc > 2 ? argv[2] : "480");
     glutInitWindowSize(64, 64);
     notTheView = glutCreateWindow("render_bench: not the view");
     glutDisplayFunc([] {
