@@ -3,7 +3,6 @@
 #include <GL/freeglut.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +11,6 @@
 
 #include "control_windows.h"
 #include "frame_export.h"
-#include "frame_files.h"
 #include "glui.h"
 #include "interpolation.h"
 #include "keyframe_editing.h"
@@ -314,7 +312,6 @@ void updateKeyframeButton(int) {
     keyframes[id] = *joint_ui_data;
     if (id > maxValidKeyframe) maxValidKeyframe = id;
     recordStep("Update Keyframe " + std::to_string(id));
-    showAnimationSummary();
 
     std::string warnings;
     const float t = keyframes[id].getTime();
@@ -347,13 +344,13 @@ void saveKeyframesToFileButton(int) {
     const SaveResult result = saveKeyframes(filenameKF, keyframes, maxValidKeyframe);
     switch (result.kind) {
     case SaveResult::Saved:
-        markKeyframesSaved();
-        showAnimationSummary();
-        return showStatus("Status: Keyframes saved successfully");
     case SaveResult::SavedInPlace:
         markKeyframesSaved();
         showAnimationSummary();
-        return showStatus("Status: Keyframes saved successfully (in place, not atomic: the directory is not writable)");
+        return showStatus(result.kind == SaveResult::Saved
+                              ? "Status: Keyframes saved successfully"
+                              : "Status: Keyframes saved successfully (in place, not atomic: the directory is not "
+                                "writable)");
     case SaveResult::NotFinite:
         return showStatus("Status: Keyframes not saved: %s of keyframe %d is not a finite number",
                           keyframeValueName(result.value), result.keyframe);

@@ -86,7 +86,6 @@ const JointPanel JOINT_PANELS[] = {
 
 // A joint spinner's change is an editing step; Time and Keyframe ID typed
 // alone are none, but what a step undoes to includes them.
-void jointSpinnerChanged(int dof) { jointEdited(dof); }
 void timeOrIDChanged(int) {
     followEditState();
     showTimeline();
@@ -113,7 +112,7 @@ void initGlui() {
         GLUI_Panel* panel = glui_joints->add_panel(jointPanel.title, GLUI_PANEL_EMBOSSED);
         for (const JointSpinner& j : jointPanel.spinners) {
             GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
-                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), j.dof, jointSpinnerChanged);
+                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), j.dof, jointEdited);
             const JointLimit& limit = JOINT_LIMITS[j.dof];
             spinner->set_float_limits(limit.low, limit.high, limit.wraps ? GLUI_LIMIT_WRAP : GLUI_LIMIT_CLAMP);
             spinner->set_speed(SPINNER_SPEED);

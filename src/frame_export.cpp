@@ -3,7 +3,6 @@
 #include <GL/freeglut.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,7 +27,6 @@ const double RENDER_SEC_PER_SWAP = 1.0 / 30.0;  // shortest time between the pic
 const double RENDER_SEC_PER_EVENT_LOOK = 0.05;
 
 int frameToFile = 0;
-char filenameF[128] = "";
 bool renderCancelRequested = false;  // Escape was pressed during the render under way
 
 // A render runs inside one button callback, so between frames it lets the
@@ -112,8 +110,7 @@ void renderFramesToFileButton(int) {
         if (cancel.requested(showProgress)) break;
         joint_ui_data->setDOFVector(getInterpolatedJointDOFS(frameTime(frameNumber)));
         drawView();
-        snprintf(filenameF, sizeof filenameF, FRAME_FILE_NAME, frameNumber);
-        writeFrame(filenameF, Win[0], Win[1], writer);
+        writeFrame(frameFileName(frameNumber).c_str(), Win[0], Win[1], writer);
         if (swaps.show(wallSeconds() - start)) glutSwapBuffers();
     }
     if (swaps.behind()) glutSwapBuffers();

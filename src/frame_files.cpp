@@ -15,11 +15,9 @@ int frameCount(float T) {
     return (int)frames + 1;
 }
 
-const char FRAME_FILE_NAME[] = "frame%03d.ppm";
-
 std::string frameFileName(int frame) {
     char name[32];
-    snprintf(name, sizeof name, FRAME_FILE_NAME, frame);
+    snprintf(name, sizeof name, "frame%03d.ppm", frame);
     return name;
 }
 

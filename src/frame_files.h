@@ -20,9 +20,8 @@ int frameCount(float lastKeyframeTime);
 
 inline float frameTime(int frame) { return DUMP_SEC_PER_FRAME * (float)frame; }
 
-// "frame%03d.ppm": frame 7 is frame007.ppm, frame 1234 frame1234.ppm.
-extern const char FRAME_FILE_NAME[];
-// The file name of one frame, "frame007.ppm".
+// The file name of one frame, "frame%03d.ppm": frame 7 is frame007.ppm,
+// frame 1234 frame1234.ppm.
 std::string frameFileName(int frame);
 
 // The frame number a render would write under `name`, or -1 for any other

@@ -133,23 +133,34 @@ private:
     long long handedOver = 0;
 };
 
-std::vector<unsigned char> readBack(int width, int height) {
-    std::vector<unsigned char> bgra(static_cast<size_t>(width) * height * 4);
-    readFrame(width, height, bgra.data());
-    return bgra;
-}
+// The picture read back into a buffer kept from frame to frame.
+class ReadBack {
+public:
+    ReadBack(int width, int height) : width(width), height(height), bgra(static_cast<size_t>(width) * height * 4) {}
+    const unsigned char* next() {
+        readFrame(width, height, bgra.data());
+        return bgra.data();
+    }
+
+    const int width, height;
+
+private:
+    std::vector<unsigned char> bgra;
+};
 
 // "-o -": each frame as its file's bytes, one after another.
 class StreamSink : public FrameSink {
 public:
-    StreamSink(int width, int height) : width(width), height(height) {}
-
-    bool put(long long, std::string& error) override {
-        const std::vector<unsigned char> bgra = readBack(width, height);
+    StreamSink(int width, int height) : picture(width, height) {
         const std::string header = rawPpmHeader(width, height);
+        pixelsAt = header.size();
         frame.resize(header.size() + static_cast<size_t>(width) * height * 3);
         memcpy(frame.data(), header.data(), header.size());
-        rgbTopRowFirst(bgra.data(), width, height, width, height, frame.data() + header.size());
+    }
+
+    bool put(long long, std::string& error) override {
+        rgbTopRowFirst(picture.next(), picture.width, picture.height, picture.width, picture.height,
+                       frame.data() + pixelsAt);
         if (!writeAll(STDOUT_FILENO, frame.data(), frame.size()))
             return error = std::string("cannot write to standard output: ") + strerror(errno), false;
         count++;
@@ -159,18 +170,19 @@ public:
     long long written() const override { return count; }
 
 private:
-    int width, height;
-    std::vector<unsigned char> frame;
+    ReadBack picture;
+    std::vector<unsigned char> frame;  // the header, then the pixels
+    size_t pixelsAt = 0;
     long long count = 0;
 };
 
 class VideoSink : public FrameSink {
 public:
-    VideoSink(int width, int height) : width(width), height(height) {}
+    VideoSink(int width, int height) : picture(width, height) {}
     VideoEncoder encoder;
 
     bool put(long long, std::string& error) override {
-        if (!encoder.write(readBack(width, height).data(), error)) return count = 0, false;  // no video is left
+        if (!encoder.write(picture.next(), error)) return count = 0, false;  // no video is left
         count++;
         return true;
     }
@@ -185,7 +197,7 @@ public:
     long long written() const override { return count; }
 
 private:
-    int width, height;
+    ReadBack picture;
     long long count = 0;
 };
 

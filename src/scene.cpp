@@ -52,6 +52,12 @@ void drawGhost(const Vector& pose, const Scene& scene, const float tint[4]) {
     glPopMatrix();
 }
 
+// The cube is drawn without a depth test, and so is the figure's wireframe.
+// Only a scene drawn with it needs its depth buffer cleared: clearing it for
+// the cube anyway made drawing a frame half as dear again at 640x480
+// (0.15 ms) and twice as dear at 1920x1080 (1.7 ms).
+bool sceneTestsDepth(const Scene& scene) { return scene.showFigure && figureTestsDepth(scene.renderStyle); }
+
 }  // namespace
 
 double presentationElevation() {
@@ -68,12 +74,6 @@ void setSceneViewport(int width, int height) {
     glLoadIdentity();
     gluPerspective(CAMERA_FOVY, (double)width / (double)height, NEAR_CLIP, FAR_CLIP);
 }
-
-// The cube is drawn without a depth test, and so is the figure's wireframe.
-// Only a scene drawn with it needs its depth buffer cleared: clearing it for
-// the cube anyway made drawing a frame half as dear again at 640x480
-// (0.15 ms) and twice as dear at 1920x1080 (1.7 ms).
-bool sceneTestsDepth(const Scene& scene) { return scene.showFigure && figureTestsDepth(scene.renderStyle); }
 
 void drawScene(const Scene& scene) {
     const Vector& pose = *scene.pose;

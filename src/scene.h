@@ -57,10 +57,6 @@ void initSceneGl();
 // pixels. After every change of size.
 void setSceneViewport(int width, int height);
 
-// Whether drawing the scene tests depth, so that its depth buffer needs
-// clearing.
-bool sceneTestsDepth(const Scene& scene);
-
 // Clears the colour buffer (and the depth buffer where the scene tests
 // depth), draws the scene into the current draw buffer and flushes.
 void drawScene(const Scene& scene);

@@ -50,8 +50,3 @@ TerminationHeldBack::TerminationHeldBack() {
 }
 
 TerminationHeldBack::~TerminationHeldBack() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
-
-void blockTerminationOnThisThread() {
-    const sigset_t set = terminationSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}

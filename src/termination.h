@@ -38,8 +38,4 @@ private:
     sigset_t previous;
 };
 
-// Blocks the termination signals on the calling thread for good: for threads
-// of their own (a writer), so that requests reach the main thread.
-void blockTerminationOnThisThread();
-
 #endif
