@@ -57,8 +57,8 @@ double processSeconds() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-std::string makeScratchDir() {
-    std::string path = "/tmp/quillo-" + name + "-XXXXXX";
+std::string makeScratchDir(const std::string& parent) {
+    std::string path = parent + "/quillo-" + name + "-XXXXXX";
     if (!mkdtemp(&path[0])) fail("cannot make a temporary directory: " + std::string(strerror(errno)));
     scratchDir = path;
     return path;

@@ -29,9 +29,9 @@ void startProgram(char* argv0, const char* width, const char* height);
 // Processor time used by the whole process so far, all threads, in seconds.
 double processSeconds();
 
-// A new empty directory under /tmp for the files a benchmark writes; fail()
-// and removeScratchDir() remove it with everything in it.
-std::string makeScratchDir();
+// A new empty directory under `parent` for the files a benchmark writes;
+// fail() and removeScratchDir() remove it with everything in it.
+std::string makeScratchDir(const std::string& parent = "/tmp");
 void removeScratchDir();
 
 // Keyframes 0 and 1: translate x from -2 to 2 over 1000 s, far longer than

@@ -46,10 +46,7 @@ struct Scene {
     std::vector<double> redraw, exported, cpu;  // seconds per frame, one per round
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+double median(const std::vector<double>& v) { return bench::figure(v).median; }
 
 // The median of a[i] / floor[i].
 double medianRatio(const std::vector<double>& a, const std::vector<double>& floor) {

@@ -72,17 +72,7 @@ int frames = 0;
 
 double now() { return wallSeconds(); }
 
-void removeWorkDir() {
-    if (workDir.empty()) return;
-    const std::string cleanup = "rm -rf '" + workDir + "'";
-    if (chdir("/") != 0 || system(cleanup.c_str()) != 0) perror("headless_bench cleanup");
-}
-
-[[noreturn]] void fail(const std::string& why) {
-    fprintf(stderr, "headless_bench: FAILED: %s\n", why.c_str());
-    removeWorkDir();
-    exit(1);
-}
+using bench::fail;
 
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -201,8 +191,7 @@ double guiRender(const std::string& directory) {
     const double start = now();
     renderButton()->user_click();
     const double elapsed = now() - start;
-    const std::string expected = "Status: " + std::to_string(frames) + " frame(s) rendered to file";
-    if (status->get_text() != expected) fail("the GUI's render said \"" + std::string(status->get_text()) + "\"");
+    bench::expectStatus(bench::renderedStatus(frames));
     return elapsed;
 }
 
@@ -321,13 +310,14 @@ void run(int) {
         "drawing\n",
         total, 1000.0 * (o.min - s.min) / frames);
     fflush(stdout);
-    removeWorkDir();
+    bench::removeScratchDir();
     exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::setName(argv[0]);
     if (argc < 2) {
         fprintf(stderr, "Usage: headless_bench QUILLO_RENDER [--figure] [rounds [seconds]]\n");
         return 2;
@@ -347,9 +337,7 @@ int main(int argc, char** argv) {
     // out of a comparison of the two programs.
     struct statvfs shm;
     const bool inMemory = statvfs("/dev/shm", &shm) == 0 && (double)shm.f_bavail * shm.f_frsize > 4e9;
-    std::string pattern = std::string(inMemory ? "/dev/shm" : "/tmp") + "/quillo-headless-bench-XXXXXX";
-    if (!mkdtemp(&pattern[0])) fail("cannot make a temporary directory");
-    workDir = pattern;
+    workDir = bench::makeScratchDir(inMemory ? "/dev/shm" : "/tmp");
     writeAnimation(workDir + "/keyframes.txt");
     frames = frameCount(seconds);
     measurePhases();
@@ -362,8 +350,7 @@ int main(int argc, char** argv) {
     }
     if (chdir(workDir.c_str()) != 0) fail("cannot enter " + workDir);
     loadKeyframesFromFileButton(0);
-    if (std::string(status->get_text()) != "Status: Keyframes loaded successfully")
-        fail("the GUI did not load the animation: " + std::string(status->get_text()));
+    bench::expectStatus("Status: Keyframes loaded successfully");
     if (frameCount(keyframes[maxValidKeyframe].getTime()) != frames) fail("the GUI's animation has another length");
 
     glutTimerFunc(1000, run, 0);  // let the windows come up first

@@ -50,7 +50,7 @@ std::vector<Span> played, floorSpans;
 // The playback span under way.
 long redraws = 0;
 long refreshes = 0;  // redraws of the view after which Keyframe Control had changed
-unsigned long changesSeen = 0;
+unsigned long paintsSeen = 0;
 Timer* wall = nullptr;
 double cpuStart = 0.0;
 float firstTranslateX = 0.0f;
@@ -61,9 +61,11 @@ void countingDisplay() {
     display();
     if (!animate_mode) return;
     if (redraws++ == 0) firstTranslateX = joint_ui_data->getDOF(ROOT_TRANSLATE_X);
-    const unsigned long changes = glui_keyframe->get_content_changes();
-    if (changes != changesSeen) refreshes++;
-    changesSeen = changes;
+    // Paints that reached the window, not changes asked for: a change that
+    // never shows is no refresh.
+    const unsigned long paints = glui_keyframe->get_paints();
+    if (paints != paintsSeen) refreshes++;
+    paintsSeen = paints;
 }
 
 GLUI_Spinner* timeSpinner() {
@@ -121,7 +123,7 @@ void endPlayback(int) {
 
 void startPlayback() {
     redraws = refreshes = 0;
-    changesSeen = glui_keyframe->get_content_changes();
+    paintsSeen = glui_keyframe->get_paints();
     wall->reset();
     cpuStart = processSeconds();
     animateButton(0);

@@ -54,6 +54,7 @@
 #include "control_windows.h"
 #include "figure.h"
 #include "frame_files.h"
+#include "frame_readback.h"
 #include "glui.h"
 #include "netpbm.h"
 
@@ -103,8 +104,7 @@ void poseFrame(int k) { joint_ui_data->setDOFVector(getInterpolatedJointDOFS(DUM
 // green, red and one more byte a pixel.
 Bytes readView() {
     Bytes bgra((size_t)Win[0] * Win[1] * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, Win[0], Win[1], GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    readFrame(Win[0], Win[1], bgra.data());
     return bgra;
 }
 
@@ -183,7 +183,9 @@ double exportRound(int frames, bool checkPictures) {
 
     bench::expectStatus(bench::renderedStatus(frames));
     for (int k = 0; k < frames; k++) {
-        if (access(frameFileName(k).c_str(), F_OK) != 0) fail(frameFileName(k) + " was not written");
+        struct stat file;
+        if (stat(frameFileName(k).c_str(), &file) != 0) fail(frameFileName(k) + " was not written");
+        if ((size_t)file.st_size != frameFileSize()) fail(frameFileName(k) + " is not a whole frame");
     }
     if (checkPictures) {
         const Bytes first = readFile(frameFileName(0));
@@ -215,8 +217,7 @@ double glFloorRound(int frames) {
     for (int k = 0; k < frames; k++) {
         poseFrame(k);
         drawView();
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, Win[0], Win[1], GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+        readFrame(Win[0], Win[1], bgra.data());
     }
     const double ms = 1000.0 * clock.elapsed() / frames;
     if (!isClearColour(bgra[2], bgra[1], bgra[0])) fail("the GL floor did not read the view");
@@ -267,8 +268,7 @@ void phaseRound(int frames, std::vector<double> (&perPhase)[PHASES]) {
         sum[Draw] += clock.elapsed();
 
         clock.reset();
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, Win[0], Win[1], GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+        readFrame(Win[0], Win[1], bgra.data());
         sum[ReadBack] += clock.elapsed();
 
         clock.reset();

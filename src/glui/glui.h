@@ -76,6 +76,8 @@ public:
     // change asks for a repaint); counted with or without a window, so tests
     // can see that setting a control to what it shows already changes nothing.
     unsigned long get_content_changes() const { return content_changes; }
+    // How many paints, whole or of the changed areas, reached the window.
+    unsigned long get_paints() const { return paints; }
 
 private:
     // The controls reach the window's internals through GLUI_Control's
@@ -139,6 +141,7 @@ private:
     GLUI_Control* focus_request = nullptr;
     GLUI_Control* last_focused = nullptr;  // where Tab goes on from when no control holds the focus
     unsigned long content_changes = 0;
+    unsigned long paints = 0;
 
     // Only with a window:
     std::unique_ptr<GLUI_WindowState> state;

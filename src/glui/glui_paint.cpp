@@ -121,6 +121,7 @@ void GLUI::paint(bool with_input) {
     glui_render_draw_data(ImGui::GetDrawData(), font_texture, state->width, state->height, GLUI_WINDOW_BG,
                           GLUI_PixelRect{0, 0, state->width, state->height});
     glui_present(*state, wants_ticks);
+    ++paints;
     last_paint_time = glui_now();
     // A paint after input paints whole once more, in case ImGui shows the
     // input's effect a frame late.
@@ -162,7 +163,9 @@ void GLUI::paint_changes() {
     repaint_areas.clear();
     for (const GLUI_PixelRect& area : areas)
         glui_render_draw_data(ImGui::GetDrawData(), font_texture, state->width, state->height, GLUI_WINDOW_BG, area);
-    if (!glui_present_areas(*state, areas)) {
+    if (glui_present_areas(*state, areas)) {
+        if (!areas.empty()) ++paints;
+    } else {
         repaint_all = true;
         glui_post_redisplay_if_open(state->window_id);
     }
