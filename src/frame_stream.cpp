@@ -1,9 +1,5 @@
 #include "frame_stream.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "netpbm.h"
@@ -18,23 +14,4 @@ void rgbTopRowFirst(const unsigned char* bgra, int width, int height, int padded
     }
     for (int r = height; r < paddedHeight; r++)
         memcpy(rgb + static_cast<size_t>(r) * rowOut, rgb + static_cast<size_t>(height - 1) * rowOut, rowOut);
-}
-
-std::string rawPpmHeader(int width, int height) {
-    char header[64];
-    snprintf(header, sizeof header, "P6\n%d %d\n255\n", width, height);
-    return header;
-}
-
-bool writeAll(int fd, const void* bytes, size_t size) {
-    const char* at = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const ssize_t n = write(fd, at, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO;
-        if (n <= 0) return false;
-        at += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }

@@ -7,19 +7,10 @@
 // four bytes a pixel, the bottom row first.
 
 #include <cstddef>
-#include <string>
 
 // RGB rows top first, `paddedWidth` x `paddedHeight` (at least the picture's
 // size), the extra column and row repeating the picture's last ones.
 void rgbTopRowFirst(const unsigned char* bgra, int width, int height, int paddedWidth, int paddedHeight,
                     unsigned char* rgb);
-
-// The header writePPM gives a raw PPM of that size, so that a stream of
-// frames is the frame files one after another, byte for byte.
-std::string rawPpmHeader(int width, int height);
-
-// Writes all `size` bytes to `fd`, through short writes and interruptions;
-// false with errno set when the other end is gone or the write fails.
-bool writeAll(int fd, const void* bytes, size_t size);
 
 #endif

@@ -38,6 +38,12 @@ const char* magic(Form form) {
     return "";
 }
 
+std::string headerOf(Form form, int width, int height) {
+    char header[64];
+    snprintf(header, sizeof header, "%s\n%d %d\n%d\n", magic(form), width, height, MAX_SAMPLE);
+    return header;
+}
+
 size_t inputBytesPerPixel(Form form) { return form == Form::RawGrey || form == Form::PlainGrey ? 1 : 4; }
 
 // The most bytes one pixel can take in the file: "255 " per plain sample.
@@ -191,10 +197,9 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
     const size_t rowOutMax = columns * outputBytesPerPixel(form) + 1;
     BlockWriter out(file, std::max(NETPBM_BLOCK_BYTES, rowOutMax));
 
-    char header[64];
-    const int headerLength = snprintf(header, sizeof header, "%s\n%d %d\n%d\n", magic(form), width, height, MAX_SAMPLE);
-    memcpy(out.room(headerLength), header, headerLength);
-    out.commit(headerLength);
+    const std::string header = headerOf(form, width, height);
+    memcpy(out.room(header.size()), header.data(), header.size());
+    out.commit(header.size());
 
     // The buffer holds the bottom row first; the file wants the top row first.
     for (int r = height - 1; r >= 0; r--) {
@@ -213,6 +218,8 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
 }
 
 }  // namespace
+
+std::string rawPpmHeader(int width, int height) { return headerOf(Form::RawColour, width, height); }
 
 void bgraToRgb(const unsigned char* bgra, size_t pixels, unsigned char* rgb) {
 #ifdef QUILLO_NETPBM_SSSE3

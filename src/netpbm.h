@@ -35,6 +35,10 @@ bool writePPM(const char* filename, const unsigned char* buffer, int width, int 
 // each block to one write() call.
 extern const size_t NETPBM_BLOCK_BYTES;
 
+// The header writePPM gives a raw colour image of that size, so that a stream
+// of frames can be the frame files one after another, byte for byte.
+std::string rawPpmHeader(int width, int height);
+
 // The pixels of a raw colour row: `pixels` four-byte pixels from `bgra`
 // (blue, green, red, unused) go to `rgb` as red, green, blue, exactly
 // 3 * pixels bytes.

@@ -117,18 +117,16 @@ bool canNameUnnamedFiles() {
     return available;
 }
 
-// Writes all of `bytes` at `offset`, or at the file's position when offset
-// is negative, through short writes and interruptions.
+// Writes all of `bytes` at `offset`, through short writes and interruptions.
 bool writeAllAt(int fd, const char* bytes, size_t size, off_t offset) {
     while (size > 0) {
-        const ssize_t n = offset < 0 ? ::write(fd, bytes, size) : pwrite(fd, bytes, size, offset);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        const ssize_t n = pwrite(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
         bytes += n;
         size -= static_cast<size_t>(n);
-        if (offset >= 0) offset += n;
+        offset += n;
     }
     return true;
 }
@@ -159,6 +157,19 @@ void syncDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+bool writeAll(int fd, const void* bytes, size_t size) {
+    const char* at = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        at += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 FileReplacement::FileReplacement(const char* path, const ReplaceOptions& options) : options(options) { open(path); }
 
@@ -271,7 +282,7 @@ bool FileReplacement::write(const void* bytes, size_t size) {
     if (fd < 0 || result.kind != ReplaceResult::Replaced) return false;
     const char* data = static_cast<const char*>(bytes);
     if (way == Way::InPlace) return writeInPlace(data, size);
-    if (writeAllAt(fd, data, size, -1)) return true;
+    if (writeAll(fd, data, size)) return true;
     fail(ReplaceResult::WriteFailed, errno);
     return false;
 }

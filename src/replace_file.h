@@ -121,6 +121,11 @@ private:
     bool finished = false;
 };
 
+// Writes all `size` bytes to `fd` at its position, through short writes
+// and interruptions; false with errno set when the other end is gone or the
+// write fails.
+bool writeAll(int fd, const void* bytes, size_t size);
+
 // The file a temporary of this program's stands for ("frame007.ppm" for
 // ".frame007.ppm.quillo-Ab3dE9"), or "" for any other name.
 std::string replacedFileOfTemporary(const std::string& name);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "frame_stream.h"
+#include "replace_file.h"
 
 extern char** environ;
 
