@@ -46,9 +46,7 @@ import tempfile
 import time
 from collections import namedtuple
 
-# Screenshots are Images. The names stay reachable here for callers that
-# took them from this module.
-from images import Image, Silhouette, parse_ppm  # noqa: F401
+from images import parse_ppm
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -494,6 +492,11 @@ class XServer:
     def key(self, *names):
         """Presses keys by X keysym name: Return, Tab, Escape, Up, Down, space, ctrl+a..."""
         self.xdotool("key", *names)
+
+    def key_over(self, target, *keys):
+        """Moves the pointer over a window or control and presses the keys there."""
+        self.move(target)
+        self.key(*keys)
 
     def close_window(self, window_id):
         """Asks a window to close, as a window manager's close button does:

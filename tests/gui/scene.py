@@ -13,6 +13,8 @@ import struct
 import harness
 
 START_CAM_Z = -7.5
+# What a pixel of right drag moves the camera by.
+ZOOM_PER_PIXEL = 0.01
 
 # The camera's orbit: the start view's presentation turn (30 degrees about y
 # after 30 about x) sees the scene's vertical axis at this elevation above

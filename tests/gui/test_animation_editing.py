@@ -9,7 +9,7 @@ import unittest
 import harness
 from controls import (JOINTS, KEYFRAMES, RENDER, joint_spinner_texts, press, set_checkbox, shown_float, spinner_text,
                       start_program, status, type_into_spinner, wait_for_status)
-from frames import frame_name
+from frames import frame_name, rendered
 from images import parse_ppm
 from keyframe_text import Slot, translate_x_track, write_keyframe_file
 
@@ -55,11 +55,6 @@ def save(app):
     return saved_table(app.cwd)
 
 
-def key_over_view(app, view, *keys):
-    X.move(view.centre)
-    X.key(*keys)
-
-
 class TrapsTest(unittest.TestCase):
 
     def test_keys_that_land_on_a_keyframe_select_it(self):
@@ -76,7 +71,7 @@ class TrapsTest(unittest.TestCase):
         ]
         for keys, shown_id, message in steps:
             with self.subTest(keys=keys[0], id=shown_id):
-                key_over_view(app, view, *keys)
+                X.key_over(view, *keys)
                 wait_for_status(app, message)
                 app.wait_for_text(KEYFRAMES, "spinner", "Keyframe ID:", shown_id)
 
@@ -100,10 +95,10 @@ class TrapsTest(unittest.TestCase):
         app, view = start_program(self, X, keyframes=keys)
         set_checkbox(X, app, RENDER, "Show figure", True)
         press(X, app, KEYFRAMES, "Render Frames To File")
-        wait_for_status(app, "Status: 49 frame(s) rendered to file")
+        wait_for_status(app, rendered(49))
         with open(os.path.join(app.cwd, frame_name(20)), "rb") as f:
             frame = parse_ppm(f.read())
-        key_over_view(app, view, "Home", *(["Right"] * 20))
+        X.key_over(view, "Home", *(["Right"] * 20))
         wait_for_status(app, "Status: Time 0.833 s")
         self.assertEqual(joint_spinner_texts(app)[KNEE], "75.000")
         app.poll(lambda: X.grab(view.rect) == frame, message="the view to show frame020.ppm exactly")
@@ -274,7 +269,7 @@ class UndoOverWindowsTest(unittest.TestCase):
         press(X, app, KEYFRAMES, "Delete Keyframe")   # keyframe 0
         wait_for_status(app, "Status: Keyframe 0 deleted; keyframes 0-2 remain")
         type_into_spinner(X, app, JOINTS, "head:", "33", shown="33.000")
-        key_over_view(app, view, "End")
+        X.key_over(view, "End")
         wait_for_status(app, "Status: Time 2.000 s")
         app.wait_for_text(JOINTS, "spinner", "head:", "0.000")
 
@@ -291,7 +286,7 @@ class UndoOverWindowsTest(unittest.TestCase):
         ]
         for message, head, time_shown, table in undos:
             with self.subTest(undo=message):
-                key_over_view(app, view, "ctrl+z")
+                X.key_over(view, "ctrl+z")
                 wait_for_status(app, message)
                 app.wait_for_text(JOINTS, "spinner", "head:", head)
                 app.wait_for_text(KEYFRAMES, "spinner", "Time:", time_shown)
@@ -301,20 +296,20 @@ class UndoOverWindowsTest(unittest.TestCase):
                                     ("ctrl+y", "Status: Redid Delete Keyframe 0", "0.000"),
                                     ("ctrl+shift+z", "Status: Redid head change", "33.000")]:
             with self.subTest(redo=keys):
-                key_over_view(app, view, keys)
+                X.key_over(view, keys)
                 wait_for_status(app, message)
                 app.wait_for_text(JOINTS, "spinner", "head:", head)
 
         # A new step drops what could have been redone.
         press(X, app, KEYFRAMES, "Load Keyframe")
-        key_over_view(app, view, "ctrl+y")
+        X.key_over(view, "ctrl+y")
         wait_for_status(app, "Status: Nothing to redo")
 
         # Ctrl+Z while playing stops playback and undoes the whole run.
-        key_over_view(app, view, "Home")
+        X.key_over(view, "Home")
         press(X, app, KEYFRAMES, "Start / Stop Animation")
         app.wait_for_text(KEYFRAMES, "spinner", "Time:", lambda text: float(text) > 0.2)
-        key_over_view(app, view, "ctrl+z")
+        X.key_over(view, "ctrl+z")
         wait_for_status(app, "Status: Undid playback")
         app.wait_for_text(KEYFRAMES, "spinner", "Time:", "0.000")
 

@@ -22,8 +22,6 @@ from scene import MAX_ELEVATION, START_CAM_Z, START_ELEVATION
 
 X, setUpModule, tearDownModule = harness.module_server()
 
-DEGREES_PER_PIXEL = 0.5
-ZOOM_PER_PIXEL = 0.01
 ZOOM_PER_WHEEL_STEP = 0.5
 NEAREST, FARTHEST = 2.0, 100.0
 TILT_HIGHEST = MAX_ELEVATION - START_ELEVATION
@@ -106,7 +104,7 @@ class ZoomTest(unittest.TestCase):
         for _ in range(3):
             X.drag((45, cy), (595, cy), steps=10, button=3)
         X.drag((cx, cy), (cx - 300, cy), steps=5, button=3)
-        scene.wait_for_cube(X, app, view, cam_z=-NEAREST - 300 * ZOOM_PER_PIXEL, slack=SLACK)
+        scene.wait_for_cube(X, app, view, cam_z=-NEAREST - 300 * scene.ZOOM_PER_PIXEL, slack=SLACK)
         X.move(view.centre)
         wheel(WHEEL_UP, 20)
         wheel(WHEEL_DOWN, 8)

@@ -49,11 +49,6 @@ def view_picture(app, view, accept=lambda picture: True, message="the view's pic
     return harness.poll_steady(probe, message=message, describe=app.describe)
 
 
-def key_over_view(view, *keys):
-    X.move(view.centre)
-    X.key(*keys)
-
-
 def load_keyframe(app, slot, time_shown):
     type_into_spinner(X, app, KEYFRAMES, "Keyframe ID:", str(slot), shown=str(slot))
     press(X, app, KEYFRAMES, "Load Keyframe")
@@ -85,7 +80,7 @@ class MirrorTest(unittest.TestCase):
         view_picture(app, view, lambda picture: picture == original, "the view to show the pose again")
 
         # Each is a step: undo goes back through both.
-        key_over_view(view, "ctrl+z")
+        X.key_over(view, "ctrl+z")
         wait_for_status(app, "Status: Undid Mirror Pose")
         wait_for_pose(app, expected)
 
@@ -107,16 +102,16 @@ class ClipboardTest(unittest.TestCase):
         wait_for_pose(app, POSE)
         self.assertEqual(spinner_text(app, KEYFRAMES, "Time:"), "1.500")
         self.assertEqual(spinner_text(app, KEYFRAMES, "Keyframe ID:"), "1")
-        key_over_view(view, "ctrl+z")
+        X.key_over(view, "ctrl+z")
         wait_for_status(app, "Status: Undid Paste Pose")
         wait_for_pose(app, OTHER)
 
         # The keys, over the view: Ctrl+C copies the pose shown now.
-        key_over_view(view, "ctrl+c")
+        X.key_over(view, "ctrl+c")
         wait_for_status(app, "Status: Pose copied")
         load_keyframe(app, 0, "0.000")
         wait_for_pose(app, POSE)
-        key_over_view(view, "ctrl+v")
+        X.key_over(view, "ctrl+v")
         wait_for_status(app, "Status: Pose pasted")
         wait_for_pose(app, OTHER)
         self.assertEqual(spinner_text(app, KEYFRAMES, "Time:"), "0.000")

@@ -9,7 +9,9 @@ import sys
 import unittest
 
 import harness
-from controls import KEYFRAMES, RENDER, choose_radio, press, set_checkbox, start_program, wait_for_status
+from controls import (KEYFRAMES, RENDER, choose_radio, load_keyframes, press, set_checkbox, start_program,
+                      wait_for_status)
+from frames import frame_files, rendered
 
 sys.path.insert(0, os.path.join(harness.REPO, "tests", "render"))
 import render_cli  # noqa: E402
@@ -24,11 +26,10 @@ STYLES = [("Wireframe", "wireframe"), ("Solid", "solid"), ("Solid w/ outlines", 
 class HeadlessMatchesGuiTest(unittest.TestCase):
 
     def render_in_gui(self, app):
-        for name in os.listdir(app.cwd):
-            if name.startswith("frame"):
-                os.remove(os.path.join(app.cwd, name))
+        for name in frame_files(app.cwd):
+            os.remove(os.path.join(app.cwd, name))
         press(X, app, KEYFRAMES, "Render Frames To File")
-        wait_for_status(app, "Status: %d frame(s) rendered to file" % render_cli.WALK_FRAMES, timeout=60)
+        wait_for_status(app, rendered(render_cli.WALK_FRAMES), timeout=60)
 
     def assert_same_frames(self, app, args, what):
         ws = render_cli.Workspace()
@@ -36,16 +37,14 @@ class HeadlessMatchesGuiTest(unittest.TestCase):
         done = ws.run(["-q", "-s", "%dx%d" % (WIDTH, HEIGHT)] + args)
         self.assertEqual((done.returncode, done.stderr), (0, b""))
         names = [render_cli.frame_name(k) for k in range(render_cli.WALK_FRAMES)]
-        self.assertEqual(sorted(n for n in os.listdir(ws.dir) if n.startswith("frame")), names)
+        self.assertEqual(frame_files(ws.dir), names)
         different = [n for n in names if render_cli.read(ws.path(n)) != render_cli.read(os.path.join(app.cwd, n))]
         self.assertEqual(different, [], "%s: quillo-render's frames differ from the GUI's" % what)
 
     def test_same_bytes_as_render_frames_to_file(self):
         app, view = start_program(self, X, (str(WIDTH), str(HEIGHT)))
         self.assertEqual((view.width, view.height), (WIDTH, HEIGHT))
-        render_cli.write_keyframes(app.cwd)
-        press(X, app, KEYFRAMES, "Load Keyframes From File")
-        wait_for_status(app, "Status: Keyframes loaded successfully")
+        load_keyframes(X, app, render_cli.WALK)
 
         self.render_in_gui(app)
         self.assert_same_frames(app, [], "the cube")

@@ -13,20 +13,13 @@ import unittest
 import harness
 from controls import (CONTROL_WINDOWS, KEYFRAMES, RENDER, choose_radio, press, set_checkbox, start_program, status,
                       wait_for_status, wait_until_ready)
+from frames import frame_file_size, frame_name, rendered
 from keyframe_text import Slot, write_keyframe_file
 
 X, setUpModule, tearDownModule = harness.module_server()
 
 LOADED = "Status: Keyframes loaded successfully"
 RENDERING = re.compile(r"Status: Rendering frame (\d+) of (\d+)\.\.\.")
-
-
-def rendered(frames):
-    return "Status: %d frame(s) rendered to file" % frames
-
-
-def frame_name(k):
-    return "frame%03d.ppm" % k
 
 
 def digests(directory):
@@ -139,7 +132,7 @@ class TerminationTest(unittest.TestCase):
         cwd = os.path.join(X.tmpdir, "kills")
         os.mkdir(cwd)
         size = ("80", "60")
-        frame_bytes = len(b"P6\n80 60\n255\n") + 80 * 60 * 3
+        frame_bytes = frame_file_size(80, 60)
         earlier_frames = 121
         rng = random.Random(16)
 

@@ -13,11 +13,10 @@ import unittest
 
 import harness
 import scene
-from scene import START_CAM_Z
+from scene import START_CAM_Z, ZOOM_PER_PIXEL
 
 X, setUpModule, tearDownModule = harness.module_server()
 
-ZOOM_PER_PIXEL = 0.01
 SLACK = 1  # pixels of the silhouette's bounding box off the projection's
 
 

@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "gui"))
 
+from frames import frame_file_size as frame_size, frame_name  # noqa: E402,F401
 from keyframe_text import ROOT_TRANSLATE_X, ROOT_TRANSLATE_Y, Slot, keyframe_file_text  # noqa: E402
 
 # Slots of a 1-second walk (25 frames): the cube or figure moves and every
@@ -43,14 +44,6 @@ def environment(extra=None):
     env.pop("WAYLAND_DISPLAY", None)
     env.update(extra or {})
     return env
-
-
-def frame_name(k):
-    return "frame%03d.ppm" % k
-
-
-def frame_size(width, height):
-    return len(b"P6\n%d %d\n255\n" % (width, height)) + width * height * 3
 
 
 def listing(directory):
