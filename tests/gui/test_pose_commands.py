@@ -67,8 +67,15 @@ class MirrorTest(unittest.TestCase):
         press(X, app, JOINTS, "Mirror Pose")
         wait_for_status(app, "Status: Pose mirrored")
         expected = {dof: POSE[source] * sign for _, dof, source, sign in MIRRORED}
-        wait_for_pose(app, expected)
-        shown = joint_spinner_texts(app)
+        # Once the spinners have left the pose and hold still, each value is
+        # checked by name.
+        before = shown_pose(POSE)
+
+        def moved():
+            now = joint_spinner_texts(app)
+            return now if now != before else None
+
+        shown = harness.poll_steady(moved, message="the joint spinners to leave the pose", describe=app.describe)
         for name, dof, source, sign in MIRRORED:
             with self.subTest(name):
                 self.assertEqual(shown[dof], shown_float(POSE[source] * sign))

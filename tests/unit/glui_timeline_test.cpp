@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -159,20 +158,24 @@ TEST_F(TimelineTest, SettingWhatItShowsAlreadyChangesNothing) {
 TEST_F(TimelineTest, APlayheadMovedWithinItsColumnAndItsDigitsChangesNothing) {
     timeline->set_end(0.1f);  // a column is about 0.0005 s, less than the map's last digit
     timeline->set_playhead(0.05f);
+    // Each step from the one before: its column (103 at 0.050 s) and the
+    // map's text.
     struct {
         float time;
-    } steps[] = {{0.0502f}, {0.0498f}, {0.0506f}, {0.051f}, {0.0512f}, {0.06f}};
-    float shown = 0.05f;
+        bool changes;
+    } steps[] = {
+        {0.0502f, false},  // column 103, "0.050"
+        {0.0498f, false},  // column 103, "0.050"
+        {0.0506f, true},   // column 104, "0.051"
+        {0.051f, true},    // column 105, "0.051"
+        {0.0512f, false},  // column 105, "0.051"
+        {0.06f, true},     // column 122, "0.060"
+    };
     for (const auto& s : steps) {
-        char was[16], is[16];
-        std::snprintf(was, sizeof was, "%.3f", shown);
-        std::snprintf(is, sizeof is, "%.3f", s.time);
-        const bool expected = column(s.time) != column(shown) || std::string(was) != is;
         const unsigned long before = glui->get_content_changes();
         timeline->set_playhead(s.time);
-        EXPECT_EQ(glui->get_content_changes() != before, expected) << s.time;
+        EXPECT_EQ(glui->get_content_changes() != before, s.changes) << s.time;
         EXPECT_EQ(timeline->get_playhead(), s.time);
-        shown = s.time;
     }
 }
 
