@@ -87,3 +87,18 @@ def probe_video(path):
                           "file:" + path], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True, text=True)
     codec, width, height, pix_fmt, rate, frames = out.stdout.strip().split(",")
     return codec, int(width), int(height), pix_fmt, rate, int(frames)
+
+
+def decoded_frame(path, index):
+    """Frame `index` of the video as ffmpeg decodes it: RGB bytes, rows top first."""
+    out = subprocess.run(["ffmpeg", "-v", "error", "-i", "file:" + path, "-vf", r"select=eq(n\,%d)" % index,
+                          "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+    return out.stdout
+
+
+def mean_difference(a, b):
+    """The mean absolute difference of two equally long byte strings."""
+    if len(a) != len(b):
+        raise AssertionError("%d bytes against %d" % (len(a), len(b)))
+    return sum(abs(x - y) for x, y in zip(a, b)) / len(a)

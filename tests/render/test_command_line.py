@@ -8,6 +8,7 @@ options are refused with the reason and write nothing."""
 import os
 import pty
 import re
+import shutil
 import subprocess
 import sys
 import unittest
@@ -209,6 +210,23 @@ class CommandLineTest(unittest.TestCase):
         self.assertRegex(done.stdout.decode(), r"^(WARNING: Can't write output file out/frame00\d\.ppm\n){1,5}$")
         self.assertEqual(listing(ws.path("out")), [])
 
+    def check_video_pictures(self, ws, args, video):
+        """The video's first and last frames look like those frame files, each
+        closer to its own than to the other: not black, not turned around,
+        not out of order (H.264 and yuv420p change a few steps here and there)."""
+        done = ws.run(["-q", "-o", "frames"] + args)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        header = len(render_cli.read(ws.path("frames", frame_name(0)))) - 640 * 480 * 3
+        first, last = (render_cli.read(ws.path("frames", frame_name(k)))[header:] for k in (0, WALK_FRAMES - 1))
+        self.assertNotEqual(first, last)
+        for index, own, other in [(0, first, last), (WALK_FRAMES - 1, last, first)]:
+            with self.subTest(frame=index):
+                picture = render_cli.decoded_frame(ws.path(video), index)
+                near, far = render_cli.mean_difference(picture, own), render_cli.mean_difference(picture, other)
+                self.assertLess(near, 3.0)
+                self.assertLess(near, far / 2)
+        shutil.rmtree(ws.path("frames"))
+
     def test_video(self):
         ws = self.workspace()
         for args, size, note in [([], (640, 480), ""), (["-s", "321x241"], (322, 242),
@@ -221,6 +239,8 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(render_cli.probe_video(ws.path("walk.mp4")),
                                  ("h264",) + size + ("yuv420p", "24/1", WALK_FRAMES))
                 self.assertEqual(listing(ws.dir), ["keyframes.txt", "walk.mp4"])
+                if not args:
+                    self.check_video_pictures(ws, ["--figure", "--style", "solid"], "walk.mp4")
 
         # A chunk's video holds the chunk's frames.
         done = ws.run(["--video", "part.mkv", "--chunk", "0/5", "-q"])
