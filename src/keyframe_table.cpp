@@ -6,11 +6,11 @@ InsertResult insertKeyframe(Keyframe* table, int& maxValid, const Vector& pose, 
     // Nothing keeps the slot times sorted (the user may give any keyframe any
     // time), so the place is found against every slot, not by a search that
     // stops at the first later time.
+    const int taken = keyframeAt(table, maxValid, time);
+    if (taken >= 0) return {InsertStatus::TIME_TAKEN, taken};
     int slot = 0;
-    for (int i = 0; i <= maxValid; i++) {
-        if (table[i].getTime() == time) return {InsertStatus::TIME_TAKEN, i};
+    for (int i = 0; i <= maxValid; i++)
         if (table[i].getTime() <= time) slot = i + 1;
-    }
 
     for (int i = maxValid; i >= slot; i--) {
         table[i + 1] = table[i];
@@ -35,4 +35,22 @@ DeleteStatus deleteKeyframe(Keyframe* table, int& maxValid, int id) {
     table[maxValid].setID(maxValid);
     maxValid--;
     return DeleteStatus::DELETED;
+}
+
+int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir) {
+    const float end = table[maxValid].getTime();
+    int best = -1;
+    for (int i = 0; i <= maxValid; i++) {
+        const float k = table[i].getTime();
+        if (!(k >= 0.0f && k <= end)) continue;
+        if (dir < 0 ? !(k < t) : !(k > t)) continue;
+        if (best < 0 || (dir < 0 ? k > table[best].getTime() : k < table[best].getTime())) best = i;
+    }
+    return best;
+}
+
+int keyframeAt(const Keyframe* table, int maxValid, float t) {
+    for (int i = 0; i <= maxValid; i++)
+        if (table[i].getTime() == t) return i;
+    return -1;
 }

@@ -41,4 +41,11 @@ enum class DeleteStatus {
 // lingers past the animation. A refusal changes nothing.
 DeleteStatus deleteKeyframe(Keyframe* table, int& maxValid, int id);
 
+// The slot of keyframes 0 .. maxValid whose time is the nearest before t
+// (dir -1) or after it (dir +1), among times from 0 to the last keyframe's;
+// -1 when there is none.
+int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir);
+// The first of keyframes 0 .. maxValid at exactly time t, or -1.
+int keyframeAt(const Keyframe* table, int maxValid, float t);
+
 #endif

@@ -1,7 +1,7 @@
 #include "onion_skin.h"
 
 #include "interpolation.h"
-#include "transport.h"
+#include "keyframe_table.h"
 
 OnionGhosts onionGhostsAt(const Keyframe* table, int maxValid, float t) {
     OnionGhosts ghosts;

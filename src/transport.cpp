@@ -11,6 +11,7 @@
 #include "frame_files.h"
 #include "glui.h"
 #include "keyframe_editing.h"
+#include "keyframe_table.h"
 
 namespace {
 
@@ -115,25 +116,4 @@ float frameTimeAfter(float t) {
 float frameTimeBefore(float t) {
     const double frame = std::ceil((double)t / DUMP_SEC_PER_FRAME - 1e-3) - 1;
     return DUMP_SEC_PER_FRAME * (float)frame;
-}
-
-// The slot of keyframes 0 .. maxValid whose time is the nearest before t
-// (dir -1) or after it (dir +1), among times from 0 to the last keyframe's;
-// -1 when there is none.
-int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir) {
-    const float end = table[maxValid].getTime();
-    int best = -1;
-    for (int i = 0; i <= maxValid; i++) {
-        const float k = table[i].getTime();
-        if (!(k >= 0.0f && k <= end)) continue;
-        if (dir < 0 ? !(k < t) : !(k > t)) continue;
-        if (best < 0 || (dir < 0 ? k > table[best].getTime() : k < table[best].getTime())) best = i;
-    }
-    return best;
-}
-
-int keyframeAt(const Keyframe* table, int maxValid, float t) {
-    for (int i = 0; i <= maxValid; i++)
-        if (table[i].getTime() == t) return i;
-    return -1;
 }

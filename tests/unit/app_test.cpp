@@ -25,6 +25,7 @@
 #include "frame_files.h"
 #include "glui.h"
 #include "keyframe_editing.h"
+#include "keyframe_table.h"
 #include "pose_commands.h"
 #include "scratch_files.h"
 #include "transport.h"
