@@ -19,13 +19,17 @@ namespace {
 // it visits on the way.
 const int TIMELINE_RUN = -2;
 
+// t held within 0 .. the last keyframe's time.
+float withinAnimation(float t) {
+    const float end = keyframes[maxValidKeyframe].getTime();
+    return t > end ? end : t < 0.0f ? 0.0f : t;
+}
+
 // Stops playback and shows the pose at t, held within 0 .. the end; the
 // keyframe it lands on (`keyframe`, or the one at exactly t) becomes the
 // one "Keyframe ID:" shows. The status names `reported` when it is one.
 void goToTime(float t, int keyframe, int reported, const char* label, int run) {
-    const float end = keyframes[maxValidKeyframe].getTime();
-    if (t > end) t = end;
-    if (t < 0.0f) t = 0.0f;
+    t = withinAnimation(t);
     if (animate_mode) animateButton(0);
     const int landedOn = keyframe >= 0 ? keyframe : keyframeAt(keyframes, maxValidKeyframe, t);
     if (landedOn >= 0) joint_ui_data->setID(landedOn);
@@ -78,7 +82,7 @@ void special(int key, int /*x*/, int /*y*/) {
     default: return;
     }
     char label[48];
-    snprintf(label, sizeof label, "time change to %.3f s", t > end ? end : t < 0.0f ? 0.0f : t);
+    snprintf(label, sizeof label, "time change to %.3f s", withinAnimation(t));
     // Home, End, Left and Right report only the time, Page Up and Down the keyframe too.
     goToTime(t, keyframe, key == GLUT_KEY_END ? -1 : keyframe, label, NO_RUN);
 }
