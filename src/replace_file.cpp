@@ -63,7 +63,6 @@ bool resolveLinks(const std::string& path, std::string* resolved, int* error) {
     return false;
 }
 
-const char TEMPORARY_MARK[] = ".quillo-";
 const size_t TEMPORARY_LETTERS = 6;
 const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -157,6 +156,8 @@ void syncDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+const char TEMPORARY_MARK[] = ".quillo-";
 
 bool writeAll(int fd, const void* bytes, size_t size) {
     const char* at = static_cast<const char*>(bytes);

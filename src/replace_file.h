@@ -121,6 +121,9 @@ private:
     bool finished = false;
 };
 
+// What marks a temporary as this program's: ".NAME.quillo-XXXXXX" beside NAME.
+extern const char TEMPORARY_MARK[];
+
 // Writes all `size` bytes to `fd` at its position, through short writes
 // and interruptions; false with errno set when the other end is gone or the
 // write fails.

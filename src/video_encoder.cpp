@@ -29,7 +29,7 @@ std::string temporaryPattern(const std::string& path, size_t& suffixLength) {
     const size_t dot = base.find_last_of('.');
     const std::string extension = dot == std::string::npos || dot == 0 ? "" : base.substr(dot);
     suffixLength = extension.size();
-    return directory + "." + base + ".quillo-XXXXXX" + extension;
+    return directory + "." + base + TEMPORARY_MARK + "XXXXXX" + extension;
 }
 
 std::string describeStatus(int status) {
