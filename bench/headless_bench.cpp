@@ -13,6 +13,8 @@
 //   - quillo-render as one process, from its start to its exit;
 //   - quillo-render as 4 processes at once, one chunk each, from the start
 //     of the first to the exit of the last.
+// Besides the min and median of each, the report gives the two ratios taken
+// within each round, where all three met the same load from neighbours.
 // Before the GUI starts, one pass of quillo-render's steps in an off-screen
 // context of this process, each finished before the next (glFinish), shows
 // where a frame's time goes: drawing, read-back, writing the file.
@@ -246,7 +248,7 @@ void measurePhases() {
 using bench::Figure;
 
 void run(int) {
-    std::vector<double> gui, one, chunked;
+    std::vector<double> gui, one, chunked, againstGui, chunkGain;
     for (int r = 0; r < rounds; r++) {
         for (int i = 0; i < 3; i++) {
             switch ((r + i) % 3) {
@@ -270,6 +272,10 @@ void run(int) {
             }
             }
         }
+        // The three of a round ran within a second of each other: their
+        // ratios see the same neighbours' load, which drifts between rounds.
+        againstGui.push_back(one.back() / gui.back());
+        chunkGain.push_back(one.back() / chunked.back());
         if (r == 0) {
             checkSame(workDir + "/one", workDir + "/gui");
             checkSame(workDir + "/chunks", workDir + "/gui");
@@ -299,6 +305,10 @@ void run(int) {
         "  quillo-render, %d chunks in parallel          %6.2f / %6.2f s   %5.2f / %5.2f x one process's throughput"
         "   (goal >= 2.50 on >= 4 cores; %ld here)\n",
         CHUNKS, c.min, c.median, o.min / c.min, o.median / c.median, sysconf(_SC_NPROCESSORS_ONLN));
+    const Figure pairedGui = bench::figure(againstGui), pairedChunks = bench::figure(chunkGain);
+    printf(
+        "  within each round: quillo-render %5.2f / %5.2f x the GUI's time, %d chunks %5.2f / %5.2f x its throughput\n",
+        pairedGui.min, pairedGui.median, CHUNKS, pairedChunks.min, pairedChunks.median);
     printf("  one process's frame, each phase finished before the next (ms):");
     double total = 0;
     for (int p = 0; p < PHASES; p++) {
