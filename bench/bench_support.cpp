@@ -34,6 +34,12 @@ void fail(const std::string& why) {
     exit(1);
 }
 
+void finish() {
+    fflush(stdout);
+    removeScratchDir();
+    exit(0);
+}
+
 bool takeFlag(int& argc, char**& argv, const char* flag) {
     if (argc < 2 || strcmp(argv[1], flag) != 0) return false;
     argv[1] = argv[0];

@@ -18,6 +18,11 @@ void setName(const char* argv0);
 // directory if there is one, and exits with status 1.
 [[noreturn]] void fail(const std::string& why);
 
+// Flushes the report, removes the scratch directory if there is one, and
+// exits with status 0: a benchmark ends so from inside the program's main
+// loop, which never returns.
+[[noreturn]] void finish();
+
 // Takes `flag` ("--figure", say) when it is the first argument: true, and
 // argc and argv as if it had not been given.
 bool takeFlag(int& argc, char**& argv, const char* flag);

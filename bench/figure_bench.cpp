@@ -144,10 +144,7 @@ void run(int) {
         printf("  %-26s %10.3f %10.3f %10.3f %7.2fx %7.2fx\n", s.name, 1000 * median(s.redraw), 1000 * median(s.cpu),
                1000 * median(s.exported), medianRatio(s.redraw, cube.redraw), medianRatio(s.exported, cube.exported));
     printf("  (target: an exported frame of the figure within 1.10x of the cube's)\n");
-    fflush(stdout);
-
-    bench::removeScratchDir();
-    exit(0);
+    bench::finish();
 }
 
 }  // namespace

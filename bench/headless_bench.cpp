@@ -319,9 +319,7 @@ void run(int) {
         "; sum %.3f, against %.3f a frame in the process, where the file is written beside the next frame's "
         "drawing\n",
         total, 1000.0 * (o.min - s.min) / frames);
-    fflush(stdout);
-    bench::removeScratchDir();
-    exit(0);
+    bench::finish();
 }
 
 }  // namespace

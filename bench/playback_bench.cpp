@@ -74,8 +74,7 @@ void finish(int) {
     printf("  redraws per second     %8.2f  (target >= 59)\n", redraws / seconds);
     printf("  playback clock drift   %8.3f %% (target <= 0.5 %%)\n", 100.0 * (lastPlayback - lastWall) / lastWall);
     printf("  processor s per wall s %8.3f  (target <= 0.25)\n", cpu / seconds);
-    fflush(stdout);
-    exit(0);
+    bench::finish();
 }
 
 void start(int) {

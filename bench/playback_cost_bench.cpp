@@ -158,7 +158,6 @@ void report() {
            redrawRate.median);
     printf("  Keyframe Control refreshes per second   %6.2f / %6.2f    (at most about 15)\n", refreshRate.min,
            refreshRate.median);
-    fflush(stdout);
 }
 
 // The spans in turn: round r is playback then the floor, or in odd rounds
@@ -168,7 +167,7 @@ void nextSpan(int) {
     const int step = stepsDone++;
     if (step == 2 * rounds) {
         report();
-        exit(0);
+        bench::finish();
     }
     const bool floorNow = (step % 2 == 1) != (step / 2 % 2 == 1);
     if (!floorNow) return startPlayback();

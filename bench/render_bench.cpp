@@ -349,10 +349,7 @@ void run(int) {
     printf("  export / the larger floor, in each round    %7.2f / %7.2f x  (goal <= 1.15)\n", r.min, r.median);
     printf("phases, glFinish between them\n");
     for (int p = 0; p < PHASES; p++) line(phaseNames[p], figure(perPhase[p]));
-    fflush(stdout);
-
-    bench::removeScratchDir();
-    exit(0);
+    bench::finish();
 }
 
 }  // namespace
