@@ -1,5 +1,6 @@
 #include "frame_writer.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 
@@ -34,8 +35,10 @@ FrameWriter::~FrameWriter() { finish(); }
 unsigned char* FrameWriter::nextBuffer(size_t bytes) {
     if (given < 0) {  // none asked for since the last hand-over
         std::unique_lock<std::mutex> guard(lock);
-        const Frame& frame = frames[handedOver % frames.size()];
-        freed.wait(guard, [this, &frame] { return !frame.inUse && !freeBuffers.empty(); });
+        // The next place in the ring is free once fewer frames than it has
+        // places are handed over and not yet reported; those are the only
+        // ones that can hold a buffer, so one is free then too.
+        freed.wait(guard, [this] { return handedOver - reported < (long)frames.size(); });
         given = freeBuffers.back();
         freeBuffers.pop_back();
     }
@@ -48,8 +51,8 @@ unsigned char* FrameWriter::nextBuffer(size_t bytes) {
 }
 
 void FrameWriter::write(const std::string& filename, bool grey, int width, int height) {
+    assert(given >= 0 && "nextBuffer gives the buffer the picture is read into");
     bool wake = false;
-    if (given < 0) nextBuffer((size_t)(width > 0 ? width : 0) * (size_t)(height > 0 ? height : 0) * (grey ? 1 : 4));
     {
         const std::lock_guard<std::mutex> guard(lock);
         Frame& frame = frames[handedOver % frames.size()];
@@ -59,7 +62,6 @@ void FrameWriter::write(const std::string& filename, bool grey, int width, int h
         frame.grey = grey;
         frame.width = width;
         frame.height = height;
-        frame.inUse = true;
         handedOver++;
         // A writer at work takes the next frame itself when it is done; one
         // asleep is woken only for frames beyond those: a wake-up cost the
@@ -95,12 +97,12 @@ void FrameWriter::writeFrames() {
 
         const char* name = frame.filename.c_str();
         const unsigned char* pixels = buffers[frame.pixels].bytes.get();
+        // Freed as soon as it is packed, so that the main thread reads the
+        // next picture into the buffer freed last. Nobody waits on it: the
+        // main thread waits for a place in the ring, which only a report frees.
         const auto pixelsRead = [this, &frame] {
-            {
-                const std::lock_guard<std::mutex> held(lock);
-                freeBuffer(frame);
-            }
-            freed.notify_one();
+            const std::lock_guard<std::mutex> held(lock);
+            freeBuffer(frame);
         };
         std::string warning;
         const bool ok = frame.grey ? writePGM(name, pixels, frame.width, frame.height, true, &warning, pixelsRead)
@@ -109,7 +111,6 @@ void FrameWriter::writeFrames() {
 
         guard.lock();
         busy--;
-        freeBuffer(frame);  // if the writer did not
         frame.written = true;
         frame.ok = ok;
         frame.error = error;
@@ -135,7 +136,6 @@ bool FrameWriter::reportWritten() {
             fflush(stdout);
         }
         frame.written = false;
-        frame.inUse = false;
     }
     return reported > before;
 }

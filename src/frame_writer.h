@@ -22,7 +22,6 @@
 // finish() waits for the last one. Only the main thread calls the member
 // functions.
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -78,7 +77,6 @@ private:
         bool grey = false;
         int width = 0, height = 0;
         // Guarded by lock:
-        bool inUse = false;    // handed over and not yet reported
         bool written = false;  // its thread is done with it
         bool ok = false;
         int error = 0;
@@ -99,8 +97,8 @@ private:
     std::mutex lock;
     std::vector<int> freeBuffers;  // guarded by lock; the last one freed at the back
     int given = -1;                // the buffer nextBuffer gave for the next hand-over; main thread only
-    // Each wakes only whom it concerns: a hand-over one writer, a frame or
-    // a buffer done with the main thread.
+    // Each wakes only whom it concerns: a hand-over one writer, frames
+    // reported the main thread.
     std::condition_variable handed, freed;
     long handedOver = 0;  // frames given to write(), guarded by lock
     long taken = 0;       // frames a thread has begun to write, guarded by lock

@@ -6,18 +6,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "frame_writer.h"
+
 namespace {
 
 const long MIN_THREADED_PIXELS = 1000000;
 const int MAX_THREADS = 4;
-const int CORES_KEPT_BY_A_RENDER = 3;  // the main thread and two writers
 const int MIN_THREADS = 2;
 
 }  // namespace
 
 int rasterizerThreads(int width, int height, int cores) {
     if (width <= 0 || height <= 0 || (long)width * (long)height < MIN_THREADED_PIXELS) return 0;
-    const int spare = std::min(MAX_THREADS, cores - CORES_KEPT_BY_A_RENDER);
+    const int keptByTheRender = 1 + RENDER_WRITER_THREADS;  // the main thread and the writers
+    const int spare = std::min(MAX_THREADS, cores - keptByTheRender);
     return spare >= MIN_THREADS ? spare : 0;
 }
 

@@ -4,14 +4,12 @@
 // so the frames are the GUI's byte for byte. Ranges and chunks of the frames
 // let a scheduler spread one animation over many processes or machines.
 
-#include <GL/gl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>

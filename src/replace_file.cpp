@@ -82,9 +82,7 @@ std::string freshName(const std::string& path) {
                 static_cast<unsigned long long>(now.tv_nsec) ^ static_cast<unsigned long long>(getpid()) << 32 ^
                 reinterpret_cast<uintptr_t>(&state) ^ 1;
     }
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    name += "." + baseNameOf(path) + TEMPORARY_MARK;
+    std::string name = temporaryPrefix(path);
     for (size_t i = 0; i < TEMPORARY_LETTERS; i++) {
         state ^= state << 13;
         state ^= state >> 7;
@@ -116,16 +114,17 @@ bool canNameUnnamedFiles() {
     return available;
 }
 
-// Writes all of `bytes` at `offset`, through short writes and interruptions.
+// Writes all of `bytes` at `offset`, or at the file's own position when it
+// is negative, through short writes and interruptions.
 bool writeAllAt(int fd, const char* bytes, size_t size, off_t offset) {
     while (size > 0) {
-        const ssize_t n = pwrite(fd, bytes, size, offset);
+        const ssize_t n = offset < 0 ? ::write(fd, bytes, size) : pwrite(fd, bytes, size, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = EIO;
         if (n <= 0) return false;
         bytes += n;
         size -= static_cast<size_t>(n);
-        offset += n;
+        if (offset >= 0) offset += n;
     }
     return true;
 }
@@ -159,17 +158,14 @@ void syncDirectory(const std::string& directory) {
 
 const char TEMPORARY_MARK[] = ".quillo-";
 
+std::string temporaryPrefix(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    return directory + "." + baseNameOf(path) + TEMPORARY_MARK;
+}
+
 bool writeAll(int fd, const void* bytes, size_t size) {
-    const char* at = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, at, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = EIO;
-        if (n <= 0) return false;
-        at += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return writeAllAt(fd, static_cast<const char*>(bytes), size, -1);
 }
 
 FileReplacement::FileReplacement(const char* path, const ReplaceOptions& options) : options(options) { open(path); }

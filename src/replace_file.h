@@ -123,6 +123,9 @@ private:
 
 // What marks a temporary as this program's: ".NAME.quillo-XXXXXX" beside NAME.
 extern const char TEMPORARY_MARK[];
+// How every temporary name for `path` begins: its directory, then
+// ".NAME.quillo-".
+std::string temporaryPrefix(const std::string& path);
 
 // Writes all `size` bytes to `fd` at its position, through short writes
 // and interruptions; false with errno set when the other end is gone or the

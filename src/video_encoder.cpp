@@ -24,12 +24,11 @@ const char* const FFMPEG = "ffmpeg";
 // container.
 std::string temporaryPattern(const std::string& path, size_t& suffixLength) {
     const size_t slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = base.find_last_of('.');
     const std::string extension = dot == std::string::npos || dot == 0 ? "" : base.substr(dot);
     suffixLength = extension.size();
-    return directory + "." + base + TEMPORARY_MARK + "XXXXXX" + extension;
+    return temporaryPrefix(path) + "XXXXXX" + extension;
 }
 
 std::string describeStatus(int status) {
