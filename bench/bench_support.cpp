@@ -3,11 +3,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -15,6 +20,7 @@
 #include "control_windows.h"
 #include "figure.h"
 #include "glui.h"
+#include "keyframe.h"
 
 namespace bench {
 
@@ -80,14 +86,84 @@ void removeScratchDir() {
         fprintf(stderr, "%s: cannot remove %s: %s\n", name.c_str(), path.c_str(), error.message().c_str());
 }
 
+void emptyDirectory(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directory(path, error);
+    std::vector<fs::path> inside;
+    if (!error)
+        for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+            inside.push_back(it->path());
+    for (const fs::path& entry : inside)
+        if (error || fs::remove_all(entry, error) == static_cast<std::uintmax_t>(-1)) break;
+    if (error) fail("cannot empty " + path + ": " + error.message());
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+GLUI_Button* renderButton() {
+    auto* button = dynamic_cast<GLUI_Button*>(glui_keyframe->find_control("Render Frames To File"));
+    if (!button) fail("no Render Frames To File button in Keyframe Control");
+    return button;
+}
+
+void showFigureSolidOutlined() {
+    showFigure = 1;
+    renderStyle = RENDER_SOLID_OUTLINED;
+}
+
+void loadTurnaround(Keyframe* table, float seconds) {
+    const float xs[3] = {-2.0f, 2.0f, 0.0f};
+    for (int k = 0; k < 3; k++) {
+        table[k].setTime(seconds * k / 2);
+        *table[k].getDOFPtr(ROOT_TRANSLATE_X) = xs[k];
+        for (int dof : {R_SHOULDER_PITCH, L_HIP_PITCH, R_KNEE, L_ELBOW, HEAD})
+            *table[k].getDOFPtr(dof) = k == 1 ? 40.0f : 5.0f;
+    }
+}
+
+Rgb clearColour() {
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    return {clear[0] * 255.0f, clear[1] * 255.0f, clear[2] * 255.0f};
+}
+
+void expectScene(const std::string& what, const unsigned char* pixels, size_t count, Layout layout, bool figure,
+                 Rgb clear) {
+    const bool bgra = layout == Layout::ViewBgra;
+    const size_t step = bgra ? 4 : 3;
+    // A byte of the clear colour is its float rounded either way.
+    const auto near = [](int byte, float channel) { return std::fabs(byte - channel) < 1.0f; };
+    const auto isClear = [&](const unsigned char* p) {
+        return near(p[bgra ? 2 : 0], clear.red) && near(p[1], clear.green) && near(p[bgra ? 0 : 2], clear.blue);
+    };
+    if (count == 0 || !isClear(pixels)) {
+        const std::string corner = count == 0 ? std::string("missing")
+                                              : std::to_string(pixels[bgra ? 2 : 0]) + "," + std::to_string(pixels[1]) +
+                                                    "," + std::to_string(pixels[bgra ? 0 : 2]);
+        fail(what + "'s corner is " + corner + ", not the view's clear colour");
+    }
+    long white = 0, other = 0;  // white: the cube's colour, which the figure never shows
+    for (size_t i = 0; i < count; i++) {
+        const unsigned char* p = pixels + i * step;
+        white += p[0] == 255 && p[1] == 255 && p[2] == 255;
+        other += !isClear(p);
+    }
+    if (figure && white > 0) fail(what + " shows the cube, not the figure");
+    if (figure ? other < 1000 : white < 1000) fail(what + " does not show the " + (figure ? "figure" : "cube"));
+}
+
 void loadStraightMove(bool figure) {
     *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
     keyframes[1].setTime(1000.0f);
     *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
     maxValidKeyframe = 1;
     if (!figure) return;
-    showFigure = 1;
-    renderStyle = RENDER_SOLID_OUTLINED;
+    showFigureSolidOutlined();
     const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
                                             {L_SHOULDER_PITCH, -40},
                                             {R_ELBOW, 60},

@@ -32,12 +32,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,6 +49,7 @@
 #include "keyframe_file.h"
 #include "netpbm.h"
 #include "offscreen_gl.h"
+#include "rasterizer_threads.h"
 #include "scene.h"
 #include "view_format.h"
 #include "wall_clock.h"
@@ -60,7 +58,9 @@ extern char** environ;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using bench::Bytes;
+using bench::fail;
+using bench::readFile;
 
 const int WIDTH = 640, HEIGHT = 480;
 const int CHUNKS = 4;
@@ -72,68 +72,46 @@ float seconds = 40.0f;
 std::string workDir;
 int frames = 0;
 
-double now() { return wallSeconds(); }
-
-using bench::fail;
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A fresh, empty directory under the work directory.
 std::string fresh(const std::string& name) {
     const std::string path = workDir + "/" + name;
-    const std::string command = "rm -rf '" + path + "' && mkdir '" + path + "'";
-    if (system(command.c_str()) != 0) fail("cannot prepare " + path);
+    bench::emptyDirectory(path);
     return path;
 }
 
-// The animation: translate x -2 -> 2 -> 0 and a stride each way, so that
-// every frame differs, the cube's and the figure's alike.
+// The animation, `seconds` long (bench_support.h's turnaround).
 void writeAnimation(const std::string& path) {
     Keyframe table[MAX_KEYFRAMES];
     for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
-    const float xs[3] = {-2.0f, 2.0f, 0.0f};
-    for (int k = 0; k < 3; k++) {
-        table[k].setTime(seconds * k / 2);
-        *table[k].getDOFPtr(ROOT_TRANSLATE_X) = xs[k];
-        for (int dof : {R_SHOULDER_PITCH, L_HIP_PITCH, R_KNEE, L_ELBOW, HEAD})
-            *table[k].getDOFPtr(dof) = k == 1 ? 40.0f : 5.0f;
-    }
+    bench::loadTurnaround(table, seconds);
     if (saveKeyframes(path.c_str(), table, 2).kind != SaveResult::Saved) fail("cannot write " + path);
 }
 
-const std::string header = "P6\n640 480\n255\n";
+const std::string header = rawPpmHeader(WIDTH, HEIGHT);
 const size_t FILE_SIZE = header.size() + (size_t)WIDTH * HEIGHT * 3;
 
-// Every frame file is there and whole, and the first shows the scene: the
-// clear colour in its corner and the cube's white (or the figure, which
-// shows no white) elsewhere.
-void checkFrames(const std::string& directory) {
+// Every frame file is there and whole, and the first shows the scene over
+// `clear`, the clear colour of the context that drew it.
+void checkFrames(const std::string& directory, bench::Rgb clear) {
     for (int k = 0; k < frames; k++) {
         struct stat st;
         if (stat((directory + "/" + frameFileName(k)).c_str(), &st) != 0 || (size_t)st.st_size != FILE_SIZE)
             fail(directory + "/" + frameFileName(k) + " is missing or not a whole frame");
     }
     const Bytes first = readFile(directory + "/" + frameFileName(0));
-    const unsigned char* pixels = first.data() + header.size();
-    if (pixels[0] != 178 || pixels[1] != 178 || pixels[2] != 230)
-        fail(directory + "/" + frameFileName(0) + "'s corner is not the clear colour");
-    long white = 0, other = 0;
-    for (size_t i = 0; i < (size_t)WIDTH * HEIGHT * 3; i += 3) {
-        white += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
-        other += !(pixels[i] == 178 && pixels[i + 1] == 178 && pixels[i + 2] == 230);
-    }
-    if (figure ? white > 0 || other < 1000 : white < 1000)
-        fail(directory + "/" + frameFileName(0) + " does not show the " + (figure ? "figure" : "cube"));
+    bench::expectScene(directory + "/" + frameFileName(0), first.data() + header.size(), (size_t)WIDTH * HEIGHT,
+                       bench::Layout::FileRgb, figure, clear);
 }
 
-void checkSame(const std::string& a, const std::string& b) {
-    for (int k = 0; k < frames; k++)
-        if (readFile(a + "/" + frameFileName(k)) != readFile(b + "/" + frameFileName(k)))
-            fail(a + "/" + frameFileName(k) + " and " + b + "/" + frameFileName(k) + " differ");
+// The frames of `reference` and of each of `others`, byte for byte; each of
+// the reference's files is read once.
+void checkSame(const std::string& reference, const std::vector<std::string>& others) {
+    for (int k = 0; k < frames; k++) {
+        const Bytes expected = readFile(reference + "/" + frameFileName(k));
+        for (const std::string& other : others)
+            if (readFile(other + "/" + frameFileName(k)) != expected)
+                fail(other + "/" + frameFileName(k) + " and " + reference + "/" + frameFileName(k) + " differ");
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -165,7 +143,7 @@ void settle() { sync(); }
 double renderProcesses(const std::string& directory, int chunks, const std::vector<std::string>& extra = {}) {
     const std::string keyframes = workDir + "/keyframes.txt";
     settle();
-    const double start = now();
+    const double start = wallSeconds();
     std::vector<pid_t> running;
     for (int k = 0; k < chunks; k++) {
         std::vector<std::string> args = {"-o", directory, keyframes};
@@ -174,25 +152,22 @@ double renderProcesses(const std::string& directory, int chunks, const std::vect
         running.push_back(spawnRender(args));
     }
     for (pid_t pid : running) waitRender(pid);
-    return now() - start;
+    return wallSeconds() - start;
 }
 
 // ---------------------------------------------------------------------------
 // The GUI
 
-GLUI_Button* renderButton() {
-    auto* button = dynamic_cast<GLUI_Button*>(glui_keyframe->find_control("Render Frames To File"));
-    if (!button) fail("no Render Frames To File button in Keyframe Control");
-    return button;
-}
-
 double guiRender(const std::string& directory) {
     if (chdir(directory.c_str()) != 0) fail("cannot enter " + directory);
     glutSetWindow(windowID);
+    // What start-up or the rounds before left to repaint is painted first,
+    // as the program's main loop paints it before anyone can click.
+    GLUI_Master.process_events();
     settle();
-    const double start = now();
-    renderButton()->user_click();
-    const double elapsed = now() - start;
+    const double start = wallSeconds();
+    bench::renderButton()->user_click();
+    const double elapsed = wallSeconds() - start;
     bench::expectStatus(bench::renderedStatus(frames));
     return elapsed;
 }
@@ -205,7 +180,9 @@ const char* const phaseNames[PHASES] = {"draw", "read-back", "write (the frame w
 double phaseMs[PHASES];
 
 void measurePhases() {
-    setenv("LP_NUM_THREADS", "0", 0);
+    // As quillo-render chooses, before the first context; the renders this
+    // process starts find the same value and choose the same themselves.
+    chooseRasterizerThreads(WIDTH, HEIGHT);
     OffscreenGl gl;
     std::string error;
     if (!gl.open(WIDTH, HEIGHT, VIEW_FRAMEBUFFER_FORMAT, error)) fail(error);
@@ -225,20 +202,20 @@ void measurePhases() {
     for (int k = 0; k < frames; k++) {
         const Vector pose = animationPoseAt(table, maxValid, frameTime(k));
         scene.pose = &pose;
-        double t = now();
+        double t = wallSeconds();
         drawScene(scene);
         glFinish();
-        sum[Draw] += now() - t;
-        t = now();
+        sum[Draw] += wallSeconds() - t;
+        t = wallSeconds();
         readFrame(WIDTH, HEIGHT, bgra.data());
-        sum[ReadBack] += now() - t;
-        t = now();
+        sum[ReadBack] += wallSeconds() - t;
+        t = wallSeconds();
         if (!writePPM((directory + "/" + frameFileName(k)).c_str(), bgra.data(), WIDTH, HEIGHT, true))
             fail("cannot write the phases' frames");
-        sum[Write] += now() - t;
+        sum[Write] += wallSeconds() - t;
     }
     for (int p = 0; p < PHASES; p++) phaseMs[p] = 1000.0 * sum[p] / frames;
-    checkFrames(directory);
+    checkFrames(directory, bench::clearColour());
     fresh("phases");
 }
 
@@ -248,6 +225,11 @@ void measurePhases() {
 using bench::Figure;
 
 void run(int) {
+    // The view's clear colour, which quillo-render clears with too.
+    const int current = glutGetWindow();
+    glutSetWindow(windowID);
+    const bench::Rgb clear = bench::clearColour();
+    if (current) glutSetWindow(current);
     std::vector<double> gui, one, chunked, againstGui, chunkGain;
     for (int r = 0; r < rounds; r++) {
         for (int i = 0; i < 3; i++) {
@@ -255,19 +237,19 @@ void run(int) {
             case 0: {
                 const std::string d = fresh("gui");
                 gui.push_back(guiRender(d));
-                checkFrames(d);
+                checkFrames(d, clear);
                 break;
             }
             case 1: {
                 const std::string d = fresh("one");
                 one.push_back(renderProcesses(d, 1));
-                checkFrames(d);
+                checkFrames(d, clear);
                 break;
             }
             case 2: {
                 const std::string d = fresh("chunks");
                 chunked.push_back(renderProcesses(d, CHUNKS));
-                checkFrames(d);
+                checkFrames(d, clear);
                 break;
             }
             }
@@ -277,8 +259,7 @@ void run(int) {
         againstGui.push_back(one.back() / gui.back());
         chunkGain.push_back(one.back() / chunked.back());
         if (r == 0) {
-            checkSame(workDir + "/one", workDir + "/gui");
-            checkSame(workDir + "/chunks", workDir + "/gui");
+            checkSame(workDir + "/gui", {workDir + "/one", workDir + "/chunks"});
         }
     }
 
@@ -352,10 +333,7 @@ int main(int argc, char** argv) {
 
     // The GUI, with the same animation loaded as its own button loads it.
     bench::startProgram(argv[0], "640", "480");
-    if (figure) {
-        showFigure = 1;
-        renderStyle = RENDER_SOLID_OUTLINED;
-    }
+    if (figure) bench::showFigureSolidOutlined();
     if (chdir(workDir.c_str()) != 0) fail("cannot enter " + workDir);
     loadKeyframesFromFileButton(0);
     bench::expectStatus("Status: Keyframes loaded successfully");

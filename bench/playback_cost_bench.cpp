@@ -13,7 +13,8 @@
 // The benchmark checks that it measured playback: the view was redrawn, the
 // pose moved, "Keyframe Control" followed the clock while playing, and after
 // Stop the "Time:" spinner and the timeline show the time of the last pose
-// drawn; and that the floor drew every frame it was to draw. It stops with
+// drawn; that the floor drew every frame it was to draw; and that the view
+// showed the scene over the clear colour at the end of each. It stops with
 // "playback_cost_bench: FAILED" otherwise.
 
 #include <GL/freeglut.h>
@@ -31,6 +32,7 @@
 #include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
+#include "frame_readback.h"
 #include "glui.h"
 
 namespace {
@@ -45,7 +47,8 @@ const double FLOOR_SEC_PER_FRAME = 1.0 / 60.0;
 struct Span {
     double cpuPerSecond, redrawsPerSecond, refreshesPerSecond;
 };
-std::vector<Span> played, floorSpans;
+std::vector<Span> played;
+std::vector<double> floorCpuPerSecond;
 
 // The playback span under way.
 long redraws = 0;
@@ -80,9 +83,18 @@ GLUI_Timeline* timeline() {
     return found;
 }
 
+// Fails unless the view, the current window, holds the scene over its clear colour.
+void expectViewShowsScene(const std::string& when) {
+    bench::Bytes bgra((size_t)Win[0] * Win[1] * 4);
+    readFrame(Win[0], Win[1], bgra.data());
+    bench::expectScene("the view " + when, bgra.data(), (size_t)Win[0] * Win[1], bench::Layout::ViewBgra,
+                       showFigure != 0, bench::clearColour());
+}
+
 // The floor: the view's scene drawn for the wall clock's time and swapped
 // every FLOOR_SEC_PER_FRAME, sleeping in between; no events, no controls.
-Span floorSpan() {
+// Gives the processor seconds per wall second.
+double floorSpan() {
     glutSetWindow(windowID);
     const long frames = std::lround(spanSeconds / FLOOR_SEC_PER_FRAME);
     const double cpu = processSeconds();
@@ -99,8 +111,10 @@ Span floorSpan() {
     glFinish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (first == last) fail("the floor's pose did not move");
+    const double cpuPerSecond = (processSeconds() - cpu) / seconds;
     if (seconds > spanSeconds * 1.05) fail("the floor fell behind 60 frames a second");
-    return {(processSeconds() - cpu) / seconds, frames / seconds, 0};
+    expectViewShowsScene("after the floor");
+    return cpuPerSecond;
 }
 
 void nextSpan(int);
@@ -109,6 +123,11 @@ void endPlayback(int) {
     const double seconds = wall->elapsed();
     const double cpu = processSeconds() - cpuStart;
     const float drawnTime = joint_ui_data->getTime();
+    // A timer finds any window current; the one it found is current again for Stop.
+    const int current = glutGetWindow();
+    glutSetWindow(windowID);
+    expectViewShowsScene("during playback");
+    if (current) glutSetWindow(current);
     animateButton(0);
     if (animate_mode) fail("Start / Stop Animation did not stop playback");
     if (redraws == 0) fail("the view was not redrawn during playback");
@@ -143,9 +162,9 @@ std::vector<double> each(const std::vector<Span>& spans, F f) {
 
 void report() {
     std::vector<double> ratio;
-    for (size_t i = 0; i < played.size(); i++) ratio.push_back(played[i].cpuPerSecond / floorSpans[i].cpuPerSecond);
+    for (size_t i = 0; i < played.size(); i++) ratio.push_back(played[i].cpuPerSecond / floorCpuPerSecond[i]);
     const Figure cpu = figure(each(played, [](const Span& s) { return s.cpuPerSecond; }));
-    const Figure floorCpu = figure(each(floorSpans, [](const Span& s) { return s.cpuPerSecond; }));
+    const Figure floorCpu = figure(floorCpuPerSecond);
     const Figure r = figure(ratio);
     const Figure redrawRate = figure(each(played, [](const Span& s) { return s.redrawsPerSecond; }));
     const Figure refreshRate = figure(each(played, [](const Span& s) { return s.refreshesPerSecond; }));
@@ -171,7 +190,7 @@ void nextSpan(int) {
     }
     const bool floorNow = (step % 2 == 1) != (step / 2 % 2 == 1);
     if (!floorNow) return startPlayback();
-    floorSpans.push_back(floorSpan());
+    floorCpuPerSecond.push_back(floorSpan());
     glutTimerFunc(SETTLE_MS, nextSpan, 0);
 }
 

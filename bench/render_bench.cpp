@@ -33,7 +33,7 @@
 // The benchmark checks that it measures the view: the first frame's corner
 // is the clear colour, the last frame's file holds exactly what the view's
 // back buffer holds after the render, every file is whole, and the GL floor
-// reads the view. It stops with "render_bench: FAILED" otherwise.
+// reads the view: its last read-back is the export's last frame. It stops with "render_bench: FAILED" otherwise.
 
 #include <GL/freeglut.h>
 #include <fcntl.h>
@@ -41,11 +41,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,9 +57,10 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
+using bench::Bytes;
 using bench::fail;
+using bench::readFile;
+using bench::renderButton;
 
 int rounds = 5;
 std::string workDir;  // the scratch directory
@@ -70,17 +68,7 @@ std::string workDir;  // the scratch directory
 // current, and this one is when the button is pressed.
 int notTheView = 0;
 
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string header() {
-    char text[64];
-    snprintf(text, sizeof text, "P6\n%d %d\n255\n", Win[0], Win[1]);
-    return text;
-}
+std::string header() { return rawPpmHeader(Win[0], Win[1]); }
 
 size_t frameFileSize() { return header().size() + (size_t)Win[0] * Win[1] * 3; }
 
@@ -89,8 +77,7 @@ size_t frameFileSize() { return header().size() + (size_t)Win[0] * Win[1] * 3; }
 // first.
 void enter(const std::string& name) {
     if (chdir(workDir.c_str()) != 0) fail("cannot enter " + workDir);
-    const std::string command = "rm -rf '" + workDir + "'/*";
-    if (system(command.c_str()) != 0) fail("cannot empty " + workDir);
+    bench::emptyDirectory(workDir);
     const int dir = open(workDir.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir < 0 || syncfs(dir) != 0) fail("cannot sync the file system of " + workDir);
     close(dir);
@@ -98,7 +85,7 @@ void enter(const std::string& name) {
     if (mkdir(path.c_str(), 0755) != 0 || chdir(path.c_str()) != 0) fail("cannot prepare " + path);
 }
 
-void poseFrame(int k) { joint_ui_data->setDOFVector(getInterpolatedJointDOFS(DUMP_SEC_PER_FRAME * (float)k)); }
+void poseFrame(int k) { joint_ui_data->setDOFVector(getInterpolatedJointDOFS(frameTime(k))); }
 
 // The view's back buffer as the writer gets it: rows bottom first, blue,
 // green, red and one more byte a pixel.
@@ -126,15 +113,6 @@ bool sameColours(const Bytes& a, const Bytes& b) {
     return true;
 }
 
-bool isClearColour(int red, int green, int blue) {
-    GLfloat clear[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    const int rgb[3] = {red, green, blue};
-    for (int k = 0; k < 3; k++)
-        if (std::abs(rgb[k] - clear[k] * 255.0f) > 1.0f) return false;
-    return true;
-}
-
 // The sizes of the write() calls the writer makes for a frame file, as
 // netpbm.cpp's BlockWriter gathers them: the header, then rows as long as
 // the next one (with room for a plain row's newline) fits in the block.
@@ -156,14 +134,14 @@ std::vector<size_t> writerChunks() {
 // ---------------------------------------------------------------------------
 // The three variants of a round; each returns milliseconds per frame.
 
-GLUI_Button* renderButton() {
-    auto* button = dynamic_cast<GLUI_Button*>(glui_keyframe->find_control("Render Frames To File"));
-    if (!button) fail("no Render Frames To File button in Keyframe Control");
-    return button;
-}
-
-double exportRound(int frames, bool checkPictures) {
+// The export also gives the processor time of all its threads, per frame,
+// in `cpuMs`: from the press to the button's return, as its clock.
+double exportRound(int frames, bool checkPictures, double& cpuMs) {
     enter("export");
+    // What the rounds before left to repaint is painted first, as the
+    // program's main loop paints it before anyone can click, and before the
+    // view is cleared: a repaint would put the last pose back for the check.
+    GLUI_Master.process_events();
     if (checkPictures) {
         // Nothing of an earlier frame stays in the view for the check to find.
         glutSetWindow(windowID);
@@ -171,14 +149,13 @@ double exportRound(int frames, bool checkPictures) {
         glClear(GL_COLOR_BUFFER_BIT);
         initGl();
     }
-    // What the rounds before left to repaint is painted first, as the
-    // program's main loop paints it before anyone can click.
-    GLUI_Master.process_events();
     // The button path must make the view current itself.
     glutSetWindow(notTheView);
+    const double cpu = bench::processSeconds();
     Timer clock;
     renderButton()->user_click();
     const double ms = 1000.0 * clock.elapsed() / frames;
+    cpuMs = 1000.0 * (bench::processSeconds() - cpu) / frames;
     glutSetWindow(windowID);
 
     bench::expectStatus(bench::renderedStatus(frames));
@@ -190,16 +167,8 @@ double exportRound(int frames, bool checkPictures) {
     if (checkPictures) {
         const Bytes first = readFile(frameFileName(0));
         if (first.size() != frameFileSize()) fail(frameFileName(0) + " is not a whole frame");
-        const unsigned char* pixels = first.data() + header().size();
-        long white = 0;  // the cube's colour, which the figure never shows
-        for (size_t i = 0; i + 2 < first.size() - header().size(); i += 3)
-            white += pixels[i] == 255 && pixels[i + 1] == 255 && pixels[i + 2] == 255;
-        if (showFigure ? white > 0 : white < 1000)
-            fail(frameFileName(0) + (showFigure ? " shows the cube, not the figure" : " does not show the cube"));
-        const unsigned char* corner = pixels;
-        if (!isClearColour(corner[0], corner[1], corner[2]))
-            fail(frameFileName(0) + "'s corner is " + std::to_string(corner[0]) + "," + std::to_string(corner[1]) +
-                 "," + std::to_string(corner[2]) + ", not the view's clear colour");
+        bench::expectScene(frameFileName(0), first.data() + header().size(), (size_t)Win[0] * Win[1],
+                           bench::Layout::FileRgb, showFigure, bench::clearColour());
         const Bytes last = readFile(frameFileName(frames - 1));
         if (last.size() != frameFileSize()) fail(frameFileName(frames - 1) + " is not a whole frame");
         if (!sameColours(filePixelsAsView(last), readView()))
@@ -209,7 +178,8 @@ double exportRound(int frames, bool checkPictures) {
 }
 
 // The GL floor: what the export asks of GL for a frame, and nothing else.
-double glFloorRound(int frames) {
+// Its last frame is the export's: `lastFile`, the export's last frame file.
+double glFloorRound(int frames, const Bytes& lastFile) {
     enter("gl");
     glutSetWindow(windowID);
     Bytes bgra((size_t)Win[0] * Win[1] * 4);
@@ -220,7 +190,11 @@ double glFloorRound(int frames) {
         readFrame(Win[0], Win[1], bgra.data());
     }
     const double ms = 1000.0 * clock.elapsed() / frames;
-    if (!isClearColour(bgra[2], bgra[1], bgra[0])) fail("the GL floor did not read the view");
+    bench::expectScene("the GL floor's last read-back", bgra.data(), (size_t)Win[0] * Win[1], bench::Layout::ViewBgra,
+                       showFigure, bench::clearColour());
+    if (!sameColours(bgra, filePixelsAsView(lastFile)))
+        fail("the GL floor did not read the view: its last frame differs from the export's " +
+             frameFileName(frames - 1));
     return ms;
 }
 
@@ -313,7 +287,8 @@ void run(int) {
         fail("the view is not the size asked for");
     const int frames = frameCount(keyframes[maxValidKeyframe].getTime());
 
-    exportRound(frames, true);  // not counted: brings the renderer and the page cache up to speed
+    double unused = 0;
+    exportRound(frames, true, unused);  // not counted: brings the renderer and the page cache up to speed
     const Bytes fileBytes = readFile(workDir + "/export/" + frameFileName(frames - 1));
     std::vector<double> exported, exportCpu, glFloor, written, ratio;
     std::vector<double> perPhase[PHASES];
@@ -321,12 +296,12 @@ void run(int) {
         for (int i = 0; i < 3; i++) {
             switch ((r + i) % 3) {
             case 0: {
-                const double cpu = bench::processSeconds();
-                exported.push_back(exportRound(frames, r == 0));
-                exportCpu.push_back(1000.0 * (bench::processSeconds() - cpu) / frames);
+                double cpuMs = 0;
+                exported.push_back(exportRound(frames, r == 0, cpuMs));
+                exportCpu.push_back(cpuMs);
                 break;
             }
-            case 1: glFloor.push_back(glFloorRound(frames)); break;
+            case 1: glFloor.push_back(glFloorRound(frames, fileBytes)); break;
             case 2: written.push_back(writeFloorRound(frames, fileBytes)); break;
             }
         }
@@ -366,21 +341,10 @@ int main(int argc, char** argv) {
         glutSwapBuffers();
     });
 
-    // Translate x -2 -> 2 -> 0 over 10 s: 241 frames.
-    *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
-    keyframes[1].setTime(5.0f);
-    *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
-    keyframes[2].setTime(10.0f);
-    *keyframes[2].getDOFPtr(ROOT_TRANSLATE_X) = 0.0f;
+    // 10 s: 241 frames.
+    bench::loadTurnaround(keyframes, 10.0f);
     maxValidKeyframe = 2;
-    if (figure) {
-        showFigure = 1;
-        renderStyle = RENDER_SOLID_OUTLINED;
-        // A stride each way: arms and legs swing through the whole render.
-        const int swinging[] = {R_SHOULDER_PITCH, L_HIP_PITCH, R_KNEE, L_ELBOW, HEAD};
-        for (int k = 0; k < 3; k++)
-            for (int dof : swinging) *keyframes[k].getDOFPtr(dof) = k == 1 ? 40.0f : 5.0f;
-    }
+    if (figure) bench::showFigureSolidOutlined();
 
     glutTimerFunc(1000, run, 0);  // let the windows come up first
     glutMainLoop();
