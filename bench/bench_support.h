@@ -76,9 +76,8 @@ enum class Layout { FileRgb, ViewBgra };
 
 // Fails, naming `what`, unless the picture of `count` pixels shows the scene
 // over `clear`: its first pixel (a corner) the clear colour (either way
-// rounded to a byte), and the cube's
-// white in many pixels, or with `figure` no white but many pixels that are
-// not the clear colour.
+// rounded to a byte), and the cube's white in many pixels, or with `figure`
+// no white but many pixels that are not the clear colour.
 void expectScene(const std::string& what, const unsigned char* pixels, size_t count, Layout layout, bool figure,
                  Rgb clear);
 
