@@ -234,7 +234,7 @@ void animationStep() {
     // last showed. Stop shows where playback ended.
     if (!controlRefresh.show(wallSeconds())) return;
     glui_keyframe->sync_live();
-    showTimeline();
+    showPlayhead();
 }
 
 // Idle callback while playback runs: asks for a redraw of the view every

@@ -210,6 +210,10 @@ void showTimeline() {
     timeline->set_playhead(joint_ui_data->getTime());
 }
 
+void showPlayhead() {
+    if (timeline) timeline->set_playhead(joint_ui_data->getTime());
+}
+
 // The message is formatted into msg and shown on the status line.
 void showStatus(const char* format, ...) {
     va_list args;

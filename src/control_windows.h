@@ -28,6 +28,10 @@ __attribute__((format(printf, 1, 2))) void showStatus(const char* format, ...);
 // Has the timeline show the table's keyframes, the selected one and the
 // joint record's time; repaints only what changed.
 void showTimeline();
+// Moves only the timeline's playhead to the joint record's time: for
+// playback, which changes nothing else the timeline shows (edits of the table
+// are refused or stop it, and a load shows the timeline itself).
+void showPlayhead();
 
 // "Keyframes 0-4, 3.00 s": the animation's keyframes and its length.
 std::string animationSummary(int maxValid, float lastTime);

@@ -346,8 +346,6 @@ public:
     void set_playhead(float time);
     // Below 0 (or NaN) counts as 0: then the whole track is time 0.
     void set_end(float time);
-    const std::vector<float>& get_ticks() const { return ticks; }
-    int get_selected() const { return selected; }
     float get_playhead() const { return playhead; }
     float get_end() const { return end; }
 
@@ -393,6 +391,8 @@ private:
     static std::string playhead_text(float time);
     float time_at(float x) const;
     Pick click_at(float x) const;
+    // The wheel turned by `steps` notches, at the playhead.
+    Pick wheel_pick(int steps) const;
     // Runs the callback with `p` as the pick, at once or after the frame.
     void report(const Pick& p, bool deferred);
     void handle_input(bool activated, bool active);

@@ -77,11 +77,7 @@ void GLUI_Timeline::user_click(float x) {
 
 void GLUI_Timeline::user_wheel(int steps) {
     if (steps == 0) return;
-    Pick p;
-    p.kind = GLUI_TIMELINE_PICK_WHEEL;
-    p.time = playhead;
-    p.wheel_steps = steps;
-    report(p, false);
+    report(wheel_pick(steps), false);
 }
 
 bool GLUI_Timeline::column_of(float time, float& x) const {
@@ -116,6 +112,14 @@ GLUI_Timeline::Pick GLUI_Timeline::click_at(float x) const {
         p.kind = GLUI_TIMELINE_PICK_TIME;
         p.time = time_at(x);
     }
+    return p;
+}
+
+GLUI_Timeline::Pick GLUI_Timeline::wheel_pick(int steps) const {
+    Pick p;
+    p.kind = GLUI_TIMELINE_PICK_WHEEL;
+    p.time = playhead;
+    p.wheel_steps = steps;
     return p;
 }
 
@@ -192,13 +196,7 @@ void GLUI_Timeline::handle_input(bool activated, bool active) {
     if (io.MouseWheel != 0 && ImGui::GetActiveID() == 0 &&
         ImGui::IsMouseHoveringRect(ImVec2(track.x, track.y), ImVec2(track.x + track.w, track.y + track.h))) {
         const int steps = static_cast<int>(std::lround(io.MouseWheel));
-        if (steps != 0) {
-            Pick p;
-            p.kind = GLUI_TIMELINE_PICK_WHEEL;
-            p.time = playhead;
-            p.wheel_steps = steps;
-            report(p, true);
-        }
+        if (steps != 0) report(wheel_pick(steps), true);
     }
 }
 

@@ -382,6 +382,32 @@ TEST_F(App, PlaybackStepPutsThePoseIntoTheJointRecordAndOnlyTimeFollows) {
     EXPECT_NE(joint_ui_data->getDOF(ROOT_TRANSLATE_X), 0.0f);
 }
 
+// Playback moves only the playhead: a table loaded while it runs must show
+// on the timeline at once, and the playhead then follows the new clock.
+TEST_F(App, KeyframesLoadedDuringPlaybackShowOnTheTimeline) {
+    std::string file = "1\n\n";
+    for (const char* time : {"0.0", "50.0"}) {
+        file += std::string("0\n") + time + "\n";
+        for (int d = 0; d < NUM_DOFS; d++) file += "0\n";
+        file += "\n";
+    }
+    scratch::writeFile("keyframes.txt", file);
+    auto* timeline = dynamic_cast<GLUI_Timeline*>(GLUI_Master.find_glui("Keyframe Control")->find_control("Timeline"));
+    ASSERT_NE(timeline, nullptr);
+
+    animateButton(0);
+    loadKeyframesFromFileButton(0);
+    ASSERT_EQ(statusText(), "Status: Keyframes loaded successfully");
+    // Past the control windows' refresh interval, so the step shows its time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    animationStep();
+    const std::string shown = timeline->shown_text();
+    EXPECT_EQ(shown.rfind("ticks 0.000,50.000 selected 0 playhead ", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 11), " end 50.000") << shown;
+    EXPECT_GT(joint_ui_data->getTime(), 0.0f);
+    EXPECT_EQ(timeline->get_playhead(), joint_ui_data->getTime());
+}
+
 TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
     // Keyframes 0-2 at 0, 1 and 2 s; each case stores one slot at one time.
     struct {

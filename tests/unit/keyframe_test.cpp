@@ -1,42 +1,81 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "keyframe.h"
+#include "keyframe_file.h"
+#include "scratch_files.h"
 #include "vector.h"
 
 namespace {
 
-// Every pose in memory and in the keyframe file uses this order.
+// Every pose in memory and in the keyframe file uses this order, and each
+// index carries the name the user sees for it in messages.
 TEST(Keyframe, DofIndicesFollowTheFixedLayout) {
-    const int layout[] = {
-        ROOT_TRANSLATE_X,
-        ROOT_TRANSLATE_Y,
-        ROOT_TRANSLATE_Z,
-        ROOT_ROTATE_X,
-        ROOT_ROTATE_Y,
-        ROOT_ROTATE_Z,
-        HEAD,
-        R_SHOULDER_PITCH,
-        R_SHOULDER_YAW,
-        R_SHOULDER_ROLL,
-        L_SHOULDER_PITCH,
-        L_SHOULDER_YAW,
-        L_SHOULDER_ROLL,
-        R_HIP_PITCH,
-        R_HIP_YAW,
-        R_HIP_ROLL,
-        L_HIP_PITCH,
-        L_HIP_YAW,
-        L_HIP_ROLL,
-        BEAK,
-        R_ELBOW,
-        L_ELBOW,
-        R_KNEE,
-        L_KNEE,
+    const struct {
+        int dof;
+        int index;
+        const char* name;
+    } layout[] = {
+        {ROOT_TRANSLATE_X, 0, "translate x"},
+        {ROOT_TRANSLATE_Y, 1, "translate y"},
+        {ROOT_TRANSLATE_Z, 2, "translate z"},
+        {ROOT_ROTATE_X, 3, "rotate x"},
+        {ROOT_ROTATE_Y, 4, "rotate y"},
+        {ROOT_ROTATE_Z, 5, "rotate z"},
+        {HEAD, 6, "head"},
+        {R_SHOULDER_PITCH, 7, "right shoulder pitch"},
+        {R_SHOULDER_YAW, 8, "right shoulder yaw"},
+        {R_SHOULDER_ROLL, 9, "right shoulder roll"},
+        {L_SHOULDER_PITCH, 10, "left shoulder pitch"},
+        {L_SHOULDER_YAW, 11, "left shoulder yaw"},
+        {L_SHOULDER_ROLL, 12, "left shoulder roll"},
+        {R_HIP_PITCH, 13, "right hip pitch"},
+        {R_HIP_YAW, 14, "right hip yaw"},
+        {R_HIP_ROLL, 15, "right hip roll"},
+        {L_HIP_PITCH, 16, "left hip pitch"},
+        {L_HIP_YAW, 17, "left hip yaw"},
+        {L_HIP_ROLL, 18, "left hip roll"},
+        {BEAK, 19, "beak"},
+        {R_ELBOW, 20, "right elbow"},
+        {L_ELBOW, 21, "left elbow"},
+        {R_KNEE, 22, "right knee"},
+        {L_KNEE, 23, "left knee"},
     };
     ASSERT_EQ(sizeof layout / sizeof layout[0], 24u);
-    for (int i = 0; i < 24; i++) EXPECT_EQ(layout[i], i);
+    for (const auto& entry : layout) {
+        EXPECT_EQ(entry.dof, entry.index) << entry.name;
+        EXPECT_STREQ(keyframeValueName(entry.dof), entry.name) << entry.index;
+    }
     EXPECT_EQ(NUM_DOFS, 24);
     EXPECT_EQ(MAX_KEYFRAMES, 32);
+    EXPECT_EQ(KEYFRAME_TIME, NUM_DOFS);
+    EXPECT_STREQ(keyframeValueName(KEYFRAME_TIME), "time");
+    EXPECT_STREQ(keyframeValueName(-1), "");
+    EXPECT_STREQ(keyframeValueName(KEYFRAME_TIME + 1), "");
+}
+
+// A keyframe block whose values are all different: each DOF must come from
+// its own position in the file, after the ID and the time.
+TEST(Keyframe, EachDofReadsItsOwnPositionInTheKeyframeFile) {
+    std::string text = "0\n7\n1.5\n";
+    for (int i = 0; i < NUM_DOFS; i++) text += std::to_string(100 + i) + "\n";
+    text += "\n";
+    scratch::Directory dir;
+    const std::string path = dir.file("keyframes.txt");
+    scratch::writeFile(path, text);
+
+    Keyframe table[MAX_KEYFRAMES];
+    int maxValid = -1;
+    ASSERT_EQ(loadKeyframes(path.c_str(), table, &maxValid).kind, LoadResult::Loaded);
+    ASSERT_EQ(maxValid, 0);
+    EXPECT_EQ(table[0].getID(), 7);
+    EXPECT_EQ(table[0].getTime(), 1.5f);
+    for (int i = 0; i < NUM_DOFS; i++) EXPECT_EQ(table[0].getDOF(i), float(100 + i)) << keyframeValueName(i);
+    EXPECT_EQ(table[0].getDOF(ROOT_TRANSLATE_X), 100.0f);
+    EXPECT_EQ(table[0].getDOF(HEAD), 106.0f);
+    EXPECT_EQ(table[0].getDOF(BEAK), 119.0f);
+    EXPECT_EQ(table[0].getDOF(L_KNEE), 123.0f);
 }
 
 TEST(Keyframe, StartsAtIdZeroTimeZeroWithAZeroPose) {
