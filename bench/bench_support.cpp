@@ -162,19 +162,23 @@ void loadStraightMove(bool figure) {
     keyframes[1].setTime(1000.0f);
     *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
     maxValidKeyframe = 1;
-    if (!figure) return;
-    showFigureSolidOutlined();
-    const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
-                                            {L_SHOULDER_PITCH, -40},
-                                            {R_ELBOW, 60},
-                                            {L_ELBOW, 20},
-                                            {R_HIP_PITCH, -30},
-                                            {L_HIP_PITCH, 30},
-                                            {R_KNEE, 45},
-                                            {L_KNEE, 10},
-                                            {HEAD, 20}};
-    for (int i = 0; i < 2; i++)
-        for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
+    if (figure) {
+        showFigureSolidOutlined();
+        const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
+                                                {L_SHOULDER_PITCH, -40},
+                                                {R_ELBOW, 60},
+                                                {L_ELBOW, 20},
+                                                {R_HIP_PITCH, -30},
+                                                {L_HIP_PITCH, 30},
+                                                {R_KNEE, 45},
+                                                {L_KNEE, 10},
+                                                {HEAD, 20}};
+        for (int i = 0; i < 2; i++)
+            for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
+    }
+    // As a load shows them: the summary and the timeline, whose playhead is
+    // then all that playback moves.
+    showAnimationSummary();
 }
 
 Figure figure(std::vector<double> v) {

@@ -84,7 +84,7 @@ void expectScene(const std::string& what, const unsigned char* pixels, size_t co
 // Keyframes 0 and 1: translate x from -2 to 2 over 1000 s, far longer than
 // any benchmark, so that playback's clock never restarts. With `figure` the
 // view shows the figure in Solid w/ outlines, mid-stride, every limb away
-// from rest in both keyframes.
+// from rest in both keyframes. The control windows show them as after a load.
 void loadStraightMove(bool figure);
 
 // The least and the median of a benchmark's rounds.

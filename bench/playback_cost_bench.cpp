@@ -205,7 +205,6 @@ int main(int argc, char** argv) {
     wall = new Timer;
 
     bench::loadStraightMove(figure);
-    showAnimationSummary();
 
     glutSetWindow(windowID);
     glutDisplayFunc(countingDisplay);
