@@ -16,6 +16,7 @@
 #include "keyframe_editing.h"
 #include "keyframe_file.h"
 #include "keyframe_load_failure.h"
+#include "keyframe_table.h"
 #include "onion_skin.h"
 #include "pose_commands.h"
 #include "rasterizer_threads.h"
@@ -59,6 +60,9 @@ const float SEC_PER_FRAME = 1.0f / 60.0f;  // time between playback redraws
 const double CONTROL_SEC_PER_REFRESH = 1.0 / 16.0;
 SwapSchedule controlRefresh(CONTROL_SEC_PER_REFRESH);
 double nextRedraw = 0.0;  // on frameRateTimer: when playback's next redraw is due
+// What playback last put into the joint record (the pose and time it
+// shows), or what the record held at Start before its first frame.
+Keyframe shownByPlayback;
 const unsigned char ESCAPE = 27;
 const char* const filenameKF = "keyframes.txt";
 
@@ -196,10 +200,16 @@ void keyboard(unsigned char key, int /*x*/, int /*y*/) {
 }
 
 bool applicationShortcut(unsigned char key, int modifiers) {
+    // A render's frames come from the table and pose it started with.
+    if (renderingFrames()) return true;
     if (undoRedoKey(key, modifiers)) return true;
     if (!poseClipboardKey(key, modifiers)) return false;
-    glutPostWindowRedisplay(windowID);
+    redrawView();
     return true;
+}
+
+void redrawView() {
+    if (windowID != 0) glutPostWindowRedisplay(windowID);
 }
 
 // ---------------------------------------------------------------------------
@@ -213,8 +223,7 @@ void showPoseAt(float t) {
     joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
     joint_ui_data->setTime(t);
     showJointRecord();
-    glutSetWindow(windowID);
-    glutPostRedisplay();
+    redrawView();
 }
 
 // Puts the pose for the playback clock's time into the joint record. Reaching
@@ -227,8 +236,11 @@ void animationStep() {
         animationTimer->reset();
         t = (float)animationTimer->elapsed();
     }
-    joint_ui_data->setDOFVector(getInterpolatedJointDOFS(t));
+    const Vector pose = getInterpolatedJointDOFS(t);
+    joint_ui_data->setDOFVector(pose);
     joint_ui_data->setTime(t);
+    shownByPlayback.setDOFVector(pose);
+    shownByPlayback.setTime(t);
     // The "Time:" spinner and the timeline's playhead follow playback, at
     // most CONTROL_SEC_PER_REFRESH apart; the joint spinners keep what they
     // last showed. Stop shows where playback ended.
@@ -262,6 +274,7 @@ void animateButton(int) {
         frameRateTimer->reset();
         nextRedraw = (double)SEC_PER_FRAME;
         animationTimer->reset();
+        shownByPlayback = *joint_ui_data;
         animate_mode = 1;
         GLUI_Master.set_glutIdleFunc(animate);
         showStatus("Status: Animating...");
@@ -278,10 +291,81 @@ void animateButton(int) {
     }
 }
 
+// The control's new value is in the joint record already: the record goes
+// back to what playback showed for Stop to keep as its step, and the value
+// then stands as an edit of the stopped pose.
+void stopPlaybackKeepingEdit() {
+    if (!animate_mode) return;
+    Keyframe edited;
+    edited = *joint_ui_data;
+    joint_ui_data->setDOFVector(shownByPlayback.getDOFVector());
+    joint_ui_data->setTime(shownByPlayback.getTime());
+    animateButton(0);
+    *joint_ui_data = edited;
+    showJointRecord();
+}
+
 // ---------------------------------------------------------------------------
 // Keyframe editing and storage
 
+namespace {
+
+// Slots first .. last join the animation: what they hold, for the status
+// line. Only a load leaves anything but the start-up pose beyond the last
+// keyframe (the slots above a shorter file's keep what they held), so
+// those are said to be from before it, with their times, before a save
+// takes them into the file.
+std::string slotsJoinedNote(int first, int last) {
+    bool earlier = false;
+    for (int i = first; i <= last; i++) earlier = earlier || !holdsStartSlot(keyframes, i);
+    char note[160];
+    if (!earlier) {
+        if (first == last)
+            snprintf(note, sizeof note, "; keyframe %d in between holds no pose of yours", first);
+        else
+            snprintf(note, sizeof note, "; keyframes %d-%d in between hold no pose of yours", first, last);
+        return note;
+    }
+    // The times of the first few, and of the last; the status line is short.
+    const int SHOWN_TIMES = 3;
+    std::string times;
+    for (int i = first; i <= last; i++) {
+        const bool skipped = i - first >= SHOWN_TIMES && i < last;
+        if (skipped && i - first > SHOWN_TIMES) continue;
+        char time[32];
+        snprintf(time, sizeof time, "%.3f", keyframes[i].getTime());
+        times += (i == first ? "" : ", ") + std::string(skipped ? "..." : time);
+    }
+    if (first == last)
+        snprintf(note, sizeof note, "; keyframe %d in between holds a pose from before the last load, at %s s", first,
+                 times.c_str());
+    else
+        snprintf(note, sizeof note, "; keyframes %d-%d in between hold poses from before the last load, at %s s", first,
+                 last, times.c_str());
+    return note;
+}
+
+// Keyframe id's time against its neighbours': playback jumps where a time is
+// not after the one before it.
+std::string timeOrderNote(int id) {
+    const float t = keyframes[id].getTime();
+    char note[96] = "";
+    const char* const format[] = {"; its time is before keyframe %d's, so playback jumps",
+                                  "; its time equals keyframe %d's, so playback jumps",
+                                  "; its time is after keyframe %d's, so playback jumps"};
+    if (id > 0 && t <= keyframes[id - 1].getTime()) {
+        snprintf(note, sizeof note, format[t < keyframes[id - 1].getTime() ? 0 : 1], id - 1);
+    } else if (id < maxValidKeyframe && t >= keyframes[id + 1].getTime()) {
+        snprintf(note, sizeof note, format[t > keyframes[id + 1].getTime() ? 2 : 1], id + 1);
+    }
+    return note;
+}
+
+}  // namespace
+
+// During playback the loaded pose would last only until the next frame.
 void loadKeyframeButton(int) {
+    if (animate_mode) animateButton(0);
     const int id = joint_ui_data->getID();
     *joint_ui_data = keyframes[id];
     // Brings values outside a spinner's limits (possible from a keyframe
@@ -297,10 +381,10 @@ void loadKeyframeButton(int) {
 
 // Storing beyond the last keyframe extends the animation to that slot, so
 // that what the user stores is played and saved. What the update leaves that
-// the user may not expect (slots in between that hold no pose of the user's,
-// a time out of order with the neighbours') is said on the status line. A
-// pose that is not finite (a render of keyframes near the float limit can
-// interpolate to one) is refused: it could be neither played nor saved.
+// the user may not expect (slots in between that join the animation, a time
+// out of order with the neighbours' or equal to one) is said on the status
+// line. A pose that is not finite (a render of keyframes near the float limit
+// can interpolate to one) is refused: it could be neither played nor saved.
 void updateKeyframeButton(int) {
     if (animate_mode) return showStatus("Status: Stop the animation before updating a keyframe");
     const int id = joint_ui_data->getID();
@@ -320,22 +404,8 @@ void updateKeyframeButton(int) {
         snprintf(moved, sizeof moved, "; its time moved from %.3f s to %.3f s", previousTime, t);
         warnings += moved;
     }
-    if (id > previousLast + 1) {
-        char gap[96];
-        if (id == previousLast + 2)
-            snprintf(gap, sizeof gap, "; keyframe %d in between holds no pose of yours", previousLast + 1);
-        else
-            snprintf(gap, sizeof gap, "; keyframes %d-%d in between hold no pose of yours", previousLast + 1, id - 1);
-        warnings += gap;
-    }
-    char order[96];
-    if (id > 0 && t < keyframes[id - 1].getTime()) {
-        snprintf(order, sizeof order, "; its time is before keyframe %d's, so playback jumps", id - 1);
-        warnings += order;
-    } else if (id < maxValidKeyframe && t > keyframes[id + 1].getTime()) {
-        snprintf(order, sizeof order, "; its time is after keyframe %d's, so playback jumps", id + 1);
-        warnings += order;
-    }
+    if (id > previousLast + 1) warnings += slotsJoinedNote(previousLast + 1, id - 1);
+    warnings += timeOrderNote(id);
     if (warnings.empty()) return showStatus("Status: Keyframe %d updated successfully", id);
     showStatus("Status: Keyframe %d updated%s", id, warnings.c_str());
 }
@@ -380,7 +450,13 @@ void loadKeyframesFromFileButton(int) {
     recordStep("Load Keyframes From File");
     markKeyframesSaved();
     showAnimationSummary();
-    showStatus("Status: Keyframes loaded successfully");
+    // The file is the user's to keep as it is; where its times do not rise,
+    // playback and the frames jump there, which is said.
+    const int jump = firstKeyframeOutOfOrder(keyframes, maxValidKeyframe);
+    if (jump < 0) return showStatus("Status: Keyframes loaded successfully");
+    const bool equal = keyframes[jump].getTime() == keyframes[jump - 1].getTime();
+    showStatus("Status: Keyframes loaded successfully; keyframe %d's time %s keyframe %d's, so playback jumps", jump,
+               equal ? "equals" : "is before", jump - 1);
 }
 
 void quitButton(int) {

@@ -36,6 +36,9 @@ void initGl();
 // display, the window's display callback, draws and shows it.
 void drawView();
 void display();
+// Asks for a redraw of the view; none before the view window exists (tests
+// drive the operations without a window).
+void redrawView();
 void reshape(int width, int height);
 void mouse(int button, int state, int x, int y);
 void motion(int x, int y);
@@ -48,6 +51,10 @@ void showPoseAt(float t);
 void animationStep();
 void animate();
 void animateButton(int);
+// A control bound to the joint record (a joint spinner, "Time:") changed
+// while playback runs: playback stops, the step it makes ending at the pose
+// it showed, and the changed value stands.
+void stopPlaybackKeepingEdit();
 
 // Ctrl+letter shortcuts of the view and every control window (undo, redo);
 // whether the key was one.

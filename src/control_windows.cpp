@@ -22,6 +22,7 @@ namespace {
 
 char msg[256] = "";
 GLUI_Timeline* timeline = nullptr;
+GLUI_Spinner* jointSpinners[NUM_DOFS] = {};
 
 const float SPINNER_SPEED = 0.1f;
 
@@ -86,7 +87,12 @@ const JointPanel JOINT_PANELS[] = {
 
 // A joint spinner's change is an editing step; Time and Keyframe ID typed
 // alone are none, but what a step undoes to includes them.
+void jointSpinnerChanged(int dof) { jointEdited(dof, editGesture(*jointSpinners[dof])); }
+
+// Playback would put its own time over a typed one at its next frame, and
+// the run it made would end in no step of its own.
 void timeOrIDChanged(int) {
+    if (animate_mode) stopPlaybackKeepingEdit();
     followEditState();
     showTimeline();
 }
@@ -112,7 +118,8 @@ void initGlui() {
         GLUI_Panel* panel = glui_joints->add_panel(jointPanel.title, GLUI_PANEL_EMBOSSED);
         for (const JointSpinner& j : jointPanel.spinners) {
             GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
-                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), j.dof, jointEdited);
+                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), j.dof, jointSpinnerChanged);
+            jointSpinners[j.dof] = spinner;
             const JointLimit& limit = JOINT_LIMITS[j.dof];
             spinner->set_float_limits(limit.low, limit.high, limit.wraps ? GLUI_LIMIT_WRAP : GLUI_LIMIT_CLAMP);
             spinner->set_speed(SPINNER_SPEED);
@@ -191,6 +198,14 @@ void initGlui() {
     // Text typed into a spinner that is no number is reported, not read.
     glui_joints->set_invalid_text_func(reportInvalidText);
     glui_keyframe->set_invalid_text_func(reportInvalidText);
+}
+
+EditGesture editGesture(const GLUI_Control& control) {
+    switch (control.get_last_change()) {
+    case GLUI_CHANGE_CONTINUED: return EditGesture::Continued;
+    case GLUI_CHANGE_REPEATED: return EditGesture::Repeated;
+    default: return EditGesture::Own;
+    }
 }
 
 void showJointRecord() {

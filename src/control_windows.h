@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "edit_runs.h"
+
 class GLUI;
+class GLUI_Control;
 class GLUI_StaticText;
 
 extern GLUI* glui_joints;
@@ -21,6 +24,10 @@ void initGlui();
 // Has both windows that show the joint record show what it holds now,
 // bringing a value outside a spinner's limits back within them.
 void showJointRecord();
+
+// How the user's change that a control's callback runs for came about, for
+// the undo steps.
+EditGesture editGesture(const GLUI_Control& control);
 
 // Formats a message onto the status line, as every operation reports.
 __attribute__((format(printf, 1, 2))) void showStatus(const char* format, ...);

@@ -12,18 +12,11 @@
 
 namespace {
 
-// Changes of one run closer together than this are one step: an arrow held
-// or dragged, the wheel turned, a drag on the timeline, change it every few
-// tens of ms.
-const double RUN_GAP_SECONDS = 0.7;
-
 History history;
 EditState baseline;  // the state as the last step, or followEditState, left it
 EditState saved;     // the table as the last load or save left it
 const char* warnedButton = nullptr;
-
-int runUnderWay = NO_RUN;  // the run the last step belonged to
-double runLastChange = 0.0;
+EditRuns runs;
 
 EditState currentState() { return EditState::capture(keyframes, maxValidKeyframe, *joint_ui_data); }
 
@@ -43,22 +36,19 @@ void travel(bool (History::*move)(EditState&, std::string&), const char* verb, c
     if (!(history.*move)(state, label)) return showStatus("%s", nothing);
     state.apply(keyframes, maxValidKeyframe, *joint_ui_data);
     baseline = state;
-    runUnderWay = NO_RUN;
+    runs.reset();
     showJointRecord();
     showAnimationSummary();
-    glutPostWindowRedisplay(windowID);
+    redrawView();
     showStatus("Status: %s %s", verb, label.c_str());
 }
 
 }  // namespace
 
-void recordStep(const std::string& label, int run) {
+void recordStep(const std::string& label, int run, EditGesture gesture) {
     const EditState now = currentState();
-    const double time = wallSeconds();
-    const bool sameRun = run != NO_RUN && run == runUnderWay && time - runLastChange < RUN_GAP_SECONDS;
+    const bool sameRun = runs.joins(run, gesture, wallSeconds());
     forgetDiscardWarning();
-    runUnderWay = run;
-    runLastChange = time;
     if (now == baseline) return;
     if (!sameRun) history.record(label, baseline);
     baseline = now;
@@ -67,11 +57,15 @@ void recordStep(const std::string& label, int run) {
 
 void followEditState() {
     baseline = currentState();
-    runUnderWay = NO_RUN;
+    runs.reset();
     forgetDiscardWarning();
 }
 
-void jointEdited(int dof) { recordStep(std::string(keyframeValueName(dof)) + " change", dof); }
+void jointEdited(int dof, EditGesture gesture) {
+    // Playback would put its own pose over the value at its next frame.
+    if (animate_mode) stopPlaybackKeepingEdit();
+    recordStep(std::string(keyframeValueName(dof)) + " change", dof, gesture);
+}
 
 void undoEdit() { travel(&History::undo, "Undid", "Status: Nothing to undo"); }
 

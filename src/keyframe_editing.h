@@ -8,20 +8,23 @@
 
 #include <string>
 
+#include "edit_runs.h"
+
 // A step was made: the state before it (the table, the joint record with its
 // time and ID) is what undo brings back. A step that changed nothing is none.
-// Steps of one `run` (a joint spinner's DOF, or the caller's own negative
-// number) that follow each other closely, a hold or a drag, are one step.
-const int NO_RUN = -1;
-void recordStep(const std::string& label, int run = NO_RUN);
+// Edits of one `run` (a joint spinner's DOF, or the caller's own negative
+// number) join into one step as edit_runs.h says: a hold, a drag, a run of
+// the wheel.
+void recordStep(const std::string& label, int run = NO_RUN, EditGesture gesture = EditGesture::Own);
 
 // The joint record, Time or Keyframe ID changed by what is no step (typing
 // "Time:", a render's last frame): the next step's state before is this.
 void followEditState();
 
 // A joint spinner changed its DOF: one step, or part of the step of a run on
-// the same spinner (a hold, a drag or turns of the wheel).
-void jointEdited(int dof);
+// the same spinner (a hold, a drag or turns of the wheel). During playback,
+// playback stops where it stood and the new value stands.
+void jointEdited(int dof, EditGesture gesture);
 
 // Ctrl+Z and Ctrl+Shift+Z / Ctrl+Y. Playback stops first; its whole run is
 // the step undone then.

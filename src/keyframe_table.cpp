@@ -54,3 +54,17 @@ int keyframeAt(const Keyframe* table, int maxValid, float t) {
         if (table[i].getTime() == t) return i;
     return -1;
 }
+
+int firstKeyframeOutOfOrder(const Keyframe* table, int maxValid) {
+    for (int i = 1; i <= maxValid; i++)
+        if (!(table[i].getTime() > table[i - 1].getTime())) return i;
+    return -1;
+}
+
+bool holdsStartSlot(const Keyframe* table, int i) {
+    const Keyframe& slot = table[i];
+    if (slot.getID() != i || slot.getTime() != 0.0f) return false;
+    for (int d = 0; d < NUM_DOFS; d++)
+        if (slot.getDOF(d) != 0.0f) return false;
+    return true;
+}

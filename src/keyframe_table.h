@@ -48,4 +48,13 @@ int neighbourKeyframe(const Keyframe* table, int maxValid, float t, int dir);
 // The first of keyframes 0 .. maxValid at exactly time t, or -1.
 int keyframeAt(const Keyframe* table, int maxValid, float t);
 
+// The first of keyframes 1 .. maxValid whose time is not after the time of
+// the keyframe before it, or -1 when the times rise all the way: where
+// playback jumps instead of moving.
+int firstKeyframeOutOfOrder(const Keyframe* table, int maxValid);
+
+// Whether slot i holds what start-up leaves in it, as Delete Keyframe leaves
+// a slot it empties: its index as ID, time 0, every DOF 0.
+bool holdsStartSlot(const Keyframe* table, int i);
+
 #endif

@@ -27,16 +27,16 @@ float withinAnimation(float t) {
 
 // Stops playback and shows the pose at t, held within 0 .. the end; the
 // keyframe it lands on (`keyframe`, or the one at exactly t) becomes the
-// one "Keyframe ID:" shows. The status names `reported` when it is one.
-void goToTime(float t, int keyframe, int reported, const char* label, int run) {
+// one "Keyframe ID:" shows, and the status names it.
+void goToTime(float t, int keyframe, const char* label, int run, EditGesture gesture) {
     t = withinAnimation(t);
     if (animate_mode) animateButton(0);
     const int landedOn = keyframe >= 0 ? keyframe : keyframeAt(keyframes, maxValidKeyframe, t);
     if (landedOn >= 0) joint_ui_data->setID(landedOn);
     showPoseAt(t);
-    recordStep(label, run);
-    if (reported >= 0)
-        showStatus("Status: Time %.3f s (keyframe %d)", joint_ui_data->getTime(), reported);
+    recordStep(label, run, gesture);
+    if (landedOn >= 0)
+        showStatus("Status: Time %.3f s (keyframe %d)", joint_ui_data->getTime(), landedOn);
     else
         showStatus("Status: Time %.3f s", joint_ui_data->getTime());
 }
@@ -83,8 +83,7 @@ void special(int key, int /*x*/, int /*y*/) {
     }
     char label[48];
     snprintf(label, sizeof label, "time change to %.3f s", withinAnimation(t));
-    // Home, End, Left and Right report only the time, Page Up and Down the keyframe too.
-    goToTime(t, keyframe, key == GLUT_KEY_END ? -1 : keyframe, label, NO_RUN);
+    goToTime(t, keyframe, label, NO_RUN, EditGesture::Own);
 }
 
 void timelinePicked(GLUI_Timeline* timeline) {
@@ -95,16 +94,16 @@ void timelinePicked(GLUI_Timeline* timeline) {
         const int keyframe = timeline->get_picked_tick();
         char label[48];
         snprintf(label, sizeof label, "time change to keyframe %d", keyframe);
-        return goToTime(keyframes[keyframe].getTime(), keyframe, keyframe, label, NO_RUN);
+        return goToTime(keyframes[keyframe].getTime(), keyframe, label, NO_RUN, EditGesture::Own);
     }
     case GLUI_TIMELINE_PICK_TIME:
-        return goToTime(nearestFrameTime(timeline->get_picked_time(), end), -1, -1, "time change on the timeline",
-                        TIMELINE_RUN);
+        return goToTime(nearestFrameTime(timeline->get_picked_time(), end), -1, "time change on the timeline",
+                        TIMELINE_RUN, editGesture(*timeline));
     case GLUI_TIMELINE_PICK_WHEEL: {
         float t = joint_ui_data->getTime();
         for (int n = timeline->get_wheel_steps(); n > 0; n--) t = frameTimeAfter(t);
         for (int n = timeline->get_wheel_steps(); n < 0; n++) t = frameTimeBefore(t);
-        return goToTime(t, -1, -1, "time change on the timeline", TIMELINE_RUN);
+        return goToTime(t, -1, "time change on the timeline", TIMELINE_RUN, editGesture(*timeline));
     }
     }
 }

@@ -106,6 +106,8 @@ private:
     // previous window current again afterwards, and a redisplay of the main
     // graphics window posted.
     void run_callback(const GLUI_CB& cb, int id);
+    // Whether a control's callback (of any window) is running now.
+    static bool callback_running();
     void post_main_redisplay();
 
     // Keyboard focus handed on with Tab among the spinners, buttons and

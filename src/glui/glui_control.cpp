@@ -58,14 +58,21 @@ const GLUI_Metrics* GLUI_Control::window_metrics() const { return glui->state ? 
 
 void GLUI_Control::post_main_redisplay() { glui->post_main_redisplay(); }
 
-void GLUI_Control::user_changed(bool deferred) {
+void GLUI_Control::user_changed(bool deferred, int change) {
     post_main_redisplay();
     content_changed();
+    // Callbacks held for the end of a paint run one after another, each
+    // with the kind of change it was asked for.
     if (deferred) {
-        run_callback_after_frame();
+        after_frame([this, change] { run_callback_for(change); });
     } else {
-        run_callback();
+        run_callback_for(change);
     }
+}
+
+void GLUI_Control::run_callback_for(int change) {
+    last_change = change;
+    run_callback();
 }
 
 void GLUI_Control::report_invalid_text(const char* text) {

@@ -42,6 +42,10 @@ public:
     const char* get_kind_name() const;
     const std::string& get_label() const { return label; }
     int get_id() const { return id; }
+    // For the callback running now: how the user's change it was run for
+    // stands to the one before (GLUI_CHANGE_NEW, _CONTINUED or _REPEATED).
+    // A change made through a user_* call is a new one.
+    int get_last_change() const { return last_change; }
 
     // Layer internals.
     const GLUI_Rect& get_rect() const { return rect; }
@@ -82,8 +86,10 @@ protected:
     void post_main_redisplay();
     // After a user's change of the bound value: redraws the main graphics
     // window and this window, then runs the callback, at once or (during a
-    // frame) once the frame is over.
-    void user_changed(bool deferred);
+    // frame) once the frame is over, with `change` as its get_last_change.
+    void user_changed(bool deferred, int change = GLUI_CHANGE_NEW);
+    // Runs the callback with `change` as its get_last_change.
+    void run_callback_for(int change);
     // Keyboard focus: true once, in the frame after focus was passed to this
     // control; pass_focus hands it to the next (dir 1) or previous (-1)
     // spinner, button or checkbox of the window.
@@ -110,6 +116,7 @@ protected:
     int id;
     GLUI_CB callback;
     GLUI_Rect rect;
+    int last_change = GLUI_CHANGE_NEW;
 };
 
 // A frame (embossed) or a plain group (none) holding controls in one or more
@@ -191,8 +198,9 @@ private:
     double step() const;
     std::string format(double v) const;
     // A user's change: limits, live variable, redisplay; the callback runs
-    // now (deferred = false) or after the window's frame.
-    void user_set(double v, bool deferred);
+    // now (deferred = false) or after the window's frame, with `change` as
+    // its get_last_change.
+    void user_set(double v, bool deferred, int change);
     void read_live(double& v) const;
     void write_live(double v);
     void draw_field(GLUI_DrawContext& frame);
@@ -357,6 +365,8 @@ public:
     //   (the nearest); get_picked_tick is its index, get_picked_time its time.
     // - GLUI_TIMELINE_PICK_WHEEL: get_wheel_steps is +1 per notch turned up
     //   (forward in time), -1 per notch down; get_picked_time the playhead.
+    // get_last_change tells a click (new) from the moves of a drag
+    // (continued) and the wheel's notches (repeated).
     int get_pick() const { return pick.kind; }
     float get_picked_time() const { return pick.time; }
     int get_picked_tick() const { return pick.tick; }
@@ -393,8 +403,9 @@ private:
     Pick click_at(float x) const;
     // The wheel turned by `steps` notches, at the playhead.
     Pick wheel_pick(int steps) const;
-    // Runs the callback with `p` as the pick, at once or after the frame.
-    void report(const Pick& p, bool deferred);
+    // Runs the callback with `p` as the pick and `change` as its
+    // get_last_change, at once or after the frame.
+    void report(const Pick& p, bool deferred, int change);
     void handle_input(bool activated, bool active);
     void paint(GLUI_DrawContext& frame) const;
 

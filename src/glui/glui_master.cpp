@@ -42,8 +42,11 @@ void GLUI_Master_Object::set_shortcut_func(bool (*f)(unsigned char key, int modi
 
 // Ctrl+letter in a window where no text is being edited is the program's
 // shortcut; in a text field it stays the field's (undo, copy, select all).
+// While a callback runs (a render that lets events through) a shortcut is
+// input like any other: queued with the rest and dropped, never run in the
+// middle of the operation under way.
 bool GLUI_Master_Object::on_key(GLUI_WindowState& window, unsigned char key, int modifiers) {
-    if (!GLUI_Master.shortcut_func || !(modifiers & GLUT_ACTIVE_CTRL)) return false;
+    if (!GLUI_Master.shortcut_func || !(modifiers & GLUT_ACTIVE_CTRL) || GLUI::callback_running()) return false;
     for (const auto& glui : GLUI_Master.windows) {
         if (glui->state.get() != &window) continue;
         if (glui->state->context->ActiveId != 0) return false;

@@ -273,6 +273,8 @@ void GLUI::report_invalid_text(GLUI_Spinner* spinner, const char* text) {
     after_frame([this, spinner, copy = std::string(text)] { invalid_text_func(spinner, copy.c_str()); });
 }
 
+bool GLUI::callback_running() { return callback_depth > 0; }
+
 void GLUI::run_callback(const GLUI_CB& cb, int id) {
     if (!cb) return;
     ++callback_depth;

@@ -121,14 +121,14 @@ float GLUI_Spinner::get_float_val() const { return static_cast<float>(value); }
 
 int GLUI_Spinner::get_int_val() const { return static_cast<int>(std::lround(value)); }
 
-void GLUI_Spinner::user_set_float(float v) { user_set(v, false); }
+void GLUI_Spinner::user_set_float(float v) { user_set(v, false, GLUI_CHANGE_NEW); }
 
-void GLUI_Spinner::user_set_int(int v) { user_set(v, false); }
+void GLUI_Spinner::user_set_int(int v) { user_set(v, false, GLUI_CHANGE_NEW); }
 
-void GLUI_Spinner::user_set(double v, bool deferred) {
+void GLUI_Spinner::user_set(double v, bool deferred, int change) {
     value = limited(v);
     if (live_var) write_live(value);
-    user_changed(deferred);
+    user_changed(deferred, change);
 }
 
 bool GLUI_Spinner::sync_live() {
@@ -185,7 +185,7 @@ void GLUI_Spinner::draw(GLUI_DrawContext& frame) {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.MouseWheel != 0 && ImGui::GetActiveID() == 0 &&
         ImGui::IsMouseHoveringRect(ImVec2(field.x, field.y), ImVec2(arrows.x + arrows.w, arrows.y + arrows.h))) {
-        user_set(value + (io.MouseWheel > 0 ? 1 : -1) * step(), true);
+        user_set(value + (io.MouseWheel > 0 ? 1 : -1) * step(), true, GLUI_CHANGE_REPEATED);
     }
     ImGui::PopID();
 }
@@ -193,7 +193,7 @@ void GLUI_Spinner::draw(GLUI_DrawContext& frame) {
 void GLUI_Spinner::commit_text() {
     double v;
     if (parse_number(text, v)) {
-        user_set(v, true);
+        user_set(v, true, GLUI_CHANGE_NEW);
         return;
     }
     // Text that is not a number leaves the value as it was; the field shows
@@ -208,7 +208,7 @@ int GLUI_Spinner::on_text_event(ImGuiInputTextCallbackData* data) {
     if (dir == 0) return 0;
     double base;
     if (!parse_number(data->Buf, base)) base = self->value;
-    self->user_set(base + dir * self->step(), true);
+    self->user_set(base + dir * self->step(), true, GLUI_CHANGE_REPEATED);
     const std::string shown = self->format(self->value);
     data->DeleteChars(0, data->BufTextLen);
     data->InsertChars(0, shown.c_str());
@@ -265,7 +265,7 @@ void GLUI_Spinner::handle_arrows(const GLUI_DrawContext& frame, bool activated, 
         scrubbing = false;
         repeats = 0;
         next_repeat = frame.now + REPEAT_DELAY;
-        user_set(value + arrow_dir * step(), true);
+        user_set(value + arrow_dir * step(), true, GLUI_CHANGE_NEW);
     } else if (active && arrow_dir != 0) {
         if (!scrubbing && std::fabs(mouse.y - press_y) >= SCRUB_THRESHOLD) {
             scrubbing = true;
@@ -277,10 +277,10 @@ void GLUI_Spinner::handle_arrows(const GLUI_DrawContext& frame, bool activated, 
                 data_type == GLUI_SPINNER_INT ? 1.0 / INT_SCRUB_PIXELS_PER_UNIT : step() * FLOAT_SCRUB_STEPS_PER_PIXEL;
             scrub_value = glui_apply_limits(scrub_value + (last_y - mouse.y) * per_pixel, low, high, limit_mode);
             last_y = mouse.y;
-            if (limited(scrub_value) != value) user_set(scrub_value, true);
+            if (limited(scrub_value) != value) user_set(scrub_value, true, GLUI_CHANGE_CONTINUED);
         } else if (frame.now >= next_repeat) {
             ++repeats;
-            user_set(value + arrow_dir * step(), true);
+            user_set(value + arrow_dir * step(), true, GLUI_CHANGE_CONTINUED);
             next_repeat = frame.now + std::max(REPEAT_SHORTEST_INTERVAL,
                                                REPEAT_FIRST_INTERVAL * std::pow(REPEAT_SPEED_UP, repeats));
         }

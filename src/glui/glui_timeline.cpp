@@ -72,12 +72,12 @@ void GLUI_Timeline::set_end(float time) {
 }
 
 void GLUI_Timeline::user_click(float x) {
-    report(click_at(std::max(track.x, std::min(x, track.x + track.w - 1))), false);
+    report(click_at(std::max(track.x, std::min(x, track.x + track.w - 1))), false, GLUI_CHANGE_NEW);
 }
 
 void GLUI_Timeline::user_wheel(int steps) {
     if (steps == 0) return;
-    report(wheel_pick(steps), false);
+    report(wheel_pick(steps), false, GLUI_CHANGE_REPEATED);
 }
 
 bool GLUI_Timeline::column_of(float time, float& x) const {
@@ -123,12 +123,12 @@ GLUI_Timeline::Pick GLUI_Timeline::wheel_pick(int steps) const {
     return p;
 }
 
-void GLUI_Timeline::report(const Pick& p, bool deferred) {
+void GLUI_Timeline::report(const Pick& p, bool deferred, int change) {
     // Each callback sees its own pick, also when the frames built from one
     // paint's input made several before any callback ran.
-    auto run = [this, p] {
+    auto run = [this, p, change] {
         pick = p;
-        run_callback();
+        run_callback_for(change);
     };
     if (deferred) {
         after_frame(run);
@@ -180,7 +180,7 @@ void GLUI_Timeline::handle_input(bool activated, bool active) {
     if (activated && known) {
         press_x = last_x = x;
         dragging = false;
-        report(click_at(x), true);
+        report(click_at(x), true, GLUI_CHANGE_NEW);
     } else if (active && known && x != last_x) {
         if (!dragging && std::fabs(x - press_x) >= DRAG_THRESHOLD) dragging = true;
         if (dragging) {
@@ -188,7 +188,7 @@ void GLUI_Timeline::handle_input(bool activated, bool active) {
             Pick p;
             p.kind = GLUI_TIMELINE_PICK_TIME;
             p.time = time_at(x);
-            report(p, true);
+            report(p, true, GLUI_CHANGE_CONTINUED);
         }
     }
     if (!active) dragging = false;
@@ -196,7 +196,7 @@ void GLUI_Timeline::handle_input(bool activated, bool active) {
     if (io.MouseWheel != 0 && ImGui::GetActiveID() == 0 &&
         ImGui::IsMouseHoveringRect(ImVec2(track.x, track.y), ImVec2(track.x + track.w, track.y + track.h))) {
         const int steps = static_cast<int>(std::lround(io.MouseWheel));
-        if (steps != 0) report(wheel_pick(steps), true);
+        if (steps != 0) report(wheel_pick(steps), true, GLUI_CHANGE_REPEATED);
     }
 }
 

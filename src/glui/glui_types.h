@@ -25,6 +25,15 @@ enum {
     GLUI_TIMELINE_PICK_WHEEL = 3,  // the mouse wheel turned over the track
 };
 
+// How a user's change of a control stands to the change before it
+// (GLUI_Control::get_last_change), for a program that groups changes, into
+// undo steps say.
+enum {
+    GLUI_CHANGE_NEW = 0,        // a press or click, a value typed: a change of its own
+    GLUI_CHANGE_CONTINUED = 1,  // the press before goes on: an arrow held or dragged, a drag along a timeline
+    GLUI_CHANGE_REPEATED = 2,   // a notch of the mouse wheel, Up or Down in a field: one of a run of them
+};
+
 // A control callback: empty, or a function that receives the control's id.
 class GLUI_CB {
 public:

@@ -70,6 +70,12 @@ def type_into_spinner(server, app, window, label, text, nth=0, *, shown):
     app.wait_for_text(window, "spinner", label, shown, nth)
 
 
+def spinner_arrow(spinner, up=True):
+    """A point on a spinner's up or down arrow: the arrows stand right of its
+    number field (the control's rectangle), as tall as the field."""
+    return (spinner.x + spinner.w + spinner.h // 3, spinner.y + (spinner.h // 4 if up else 3 * spinner.h // 4))
+
+
 def press(server, app, window, label):
     """Clicks the button labelled `label`."""
     server.click(app.wait_for_control(window, "button", label))

@@ -458,7 +458,8 @@ class XServer:
         return result.stdout.decode(errors="replace")
 
     @staticmethod
-    def _point(target):
+    def point(target):
+        """The screen point (x, y) of a point, or the centre of a control or window."""
         if hasattr(target, "centre"):
             return target.centre
         x, y = target
@@ -466,18 +467,18 @@ class XServer:
 
     def move(self, target):
         """Moves the pointer to a point (x, y) or to the centre of a control or window."""
-        x, y = self._point(target)
+        x, y = self.point(target)
         self.xdotool("mousemove", x, y)
 
     def click(self, target, button=1):
         """Moves to a point or control and clicks `button` (1 left, 2 middle, 3 right)."""
-        x, y = self._point(target)
+        x, y = self.point(target)
         self.xdotool("mousemove", x, y, "click", button)
 
     def drag(self, start, end, steps=10, button=1):
         """A real drag: press at `start`, `steps` pointer moves to `end`, release there."""
-        x0, y0 = self._point(start)
-        x1, y1 = self._point(end)
+        x0, y0 = self.point(start)
+        x1, y1 = self.point(end)
         args = ["mousemove", x0, y0, "mousedown", button]
         for i in range(1, steps + 1):
             args += ["mousemove", round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps)]

@@ -4,11 +4,12 @@ keyframes are shown, unsaved keyframes are not thrown away unasked, Insert
 and Delete Keyframe, and undo and redo of table and pose steps."""
 
 import os
+import time
 import unittest
 
 import harness
-from controls import (JOINTS, KEYFRAMES, RENDER, joint_spinner_texts, press, set_checkbox, shown_float, spinner_text,
-                      start_program, status, type_into_spinner, wait_for_status)
+from controls import (JOINTS, KEYFRAMES, RENDER, joint_spinner_texts, press, set_checkbox, shown_float, spinner_arrow,
+                      spinner_text, start_program, status, type_into_spinner, wait_for_status)
 from frames import frame_name, rendered
 from images import parse_ppm
 from keyframe_text import Slot, translate_x_track, write_keyframe_file
@@ -62,11 +63,11 @@ class TrapsTest(unittest.TestCase):
         type_into_spinner(X, app, KEYFRAMES, "Keyframe ID:", "3", shown="3")
         steps = [
             # keys, Keyframe ID shown, status
-            (["End"], "3", "Status: Time 2.000 s"),
+            (["End"], "3", "Status: Time 2.000 s (keyframe 3)"),
             (["Prior"], "2", "Status: Time 1.000 s (keyframe 2)"),
-            (["Home"], "0", "Status: Time 0.000 s"),
+            (["Home"], "0", "Status: Time 0.000 s (keyframe 0)"),
             (["Right"] * 11, "0", "Status: Time 0.458 s"),   # between keyframes: kept
-            (["Right"], "1", "Status: Time 0.500 s"),        # onto keyframe 1's exact time
+            (["Right"], "1", "Status: Time 0.500 s (keyframe 1)"),  # onto keyframe 1's exact time
             (["Next"], "2", "Status: Time 1.000 s (keyframe 2)"),
         ]
         for keys, shown_id, message in steps:
@@ -215,7 +216,7 @@ class TimelineTest(unittest.TestCase):
             (column(0.75), 1, "Status: Time 0.750 s", "0.750", "3"),    # between ticks: the nearest frame
             (column(0.5, 3), 1, "Status: Time 0.500 s (keyframe 1)", "0.500", "1"),  # within 4 px of a tick
             (column(1.5), 4, "Status: Time 0.542 s", "0.542", "1"),     # a notch up: a frame on
-            (column(1.5), 5, "Status: Time 0.500 s", "0.500", "1"),
+            (column(1.5), 5, "Status: Time 0.500 s (keyframe 1)", "0.500", "1"),
             (column(1.5), 5, "Status: Time 0.458 s", "0.458", "1"),
         ]
         for point, button, message, time_shown, id_shown in steps:
@@ -263,6 +264,34 @@ class UndoOverWindowsTest(unittest.TestCase):
         self.assertEqual(spinner_text(app, JOINTS, "head:"), "40.000")
 
 
+    def test_each_press_of_an_arrow_is_a_step_and_a_hold_is_one(self):
+        app, view = start_program(self, X)
+        up = spinner_arrow(app.wait_for_control(JOINTS, "spinner", "knee:"))
+        quit_button = app.wait_for_control(KEYFRAMES, "button", "Quit")
+
+        def knee(expected):
+            return app.wait_for_text(JOINTS, "spinner", "knee:", expected).text
+
+        # Two clicks a third of a second apart, as a person clicks twice.
+        X.click(up)
+        first = knee(lambda text: text != "0.000")
+        time.sleep(0.3)
+        X.click(up)
+        knee(lambda text: text != first)
+        for shown in (first, "0.000"):
+            X.key_over(quit_button, "ctrl+z")
+            wait_for_status(app, "Status: Undid right knee change")
+            knee(shown)
+
+        # A hold repeats for longer than the clicks were apart: one step.
+        X.xdotool("mousemove", *up, "mousedown", 1)
+        try:
+            knee(lambda text: float(text) >= 5 * float(first))
+        finally:
+            X.xdotool("mouseup", 1)
+        X.key_over(quit_button, "ctrl+z")
+        knee("0.000")
+
     def test_undo_and_redo_across_table_pose_and_time_steps(self):
         app, view = start_program(self, X, keyframes=FOUR)
         # A table step, a pose step, then a step of time.
@@ -270,7 +299,7 @@ class UndoOverWindowsTest(unittest.TestCase):
         wait_for_status(app, "Status: Keyframe 0 deleted; keyframes 0-2 remain")
         type_into_spinner(X, app, JOINTS, "head:", "33", shown="33.000")
         X.key_over(view, "End")
-        wait_for_status(app, "Status: Time 2.000 s")
+        wait_for_status(app, "Status: Time 2.000 s (keyframe 2)")
         app.wait_for_text(JOINTS, "spinner", "head:", "0.000")
 
         # Undo brings back the edited pose the time step replaced, then the

@@ -87,13 +87,13 @@ class TransportKeysTest(unittest.TestCase):
             ("Right", "0.042", None, "Status: Time 0.042 s"),
             ("Right", "0.083", None, "Status: Time 0.083 s"),
             ("Left", "0.042", None, "Status: Time 0.042 s"),
-            ("End", "1.000", "-1.000", "Status: Time 1.000 s"),
-            ("Right", "1.000", "-1.000", "Status: Time 1.000 s"),
+            ("End", "1.000", "-1.000", "Status: Time 1.000 s (keyframe 2)"),
+            ("Right", "1.000", "-1.000", "Status: Time 1.000 s (keyframe 2)"),
             ("Prior", "0.500", "2.000", "Status: Time 0.500 s (keyframe 1)"),
             ("Prior", "0.000", "0.000", "Status: Time 0.000 s (keyframe 0)"),
             ("Next", "0.500", "2.000", "Status: Time 0.500 s (keyframe 1)"),
-            ("Home", "0.000", "0.000", "Status: Time 0.000 s"),
-            ("Left", "0.000", "0.000", "Status: Time 0.000 s"),
+            ("Home", "0.000", "0.000", "Status: Time 0.000 s (keyframe 0)"),
+            ("Left", "0.000", "0.000", "Status: Time 0.000 s (keyframe 0)"),
         ]
         for key, time_shown, x_shown, message in steps:
             with self.subTest(key=key, time=time_shown):
@@ -111,7 +111,7 @@ class TransportKeysTest(unittest.TestCase):
         X.key("space")
         wait_for_status(app, "Status: Animating...")
         X.key("Home")
-        wait_for_status(app, "Status: Time 0.000 s")
+        wait_for_status(app, "Status: Time 0.000 s (keyframe 0)")
         app.wait_for_text(KEYFRAMES, "spinner", "Time:", "0.000")
         time.sleep(0.3)
         self.assertEqual(spinner_text(app, KEYFRAMES, "Time:"), "0.000", "playback went on after Home")

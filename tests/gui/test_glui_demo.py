@@ -24,6 +24,7 @@ import time
 import unittest
 
 import harness
+from controls import spinner_arrow
 
 WINDOW = "GLUI Demo"
 OTHER_WINDOW = "GLUI Demo Other"
@@ -37,12 +38,6 @@ def demo_path():
     if not os.path.exists(path):
         raise unittest.SkipTest("glui_demo is not built in %s" % build)
     return path
-
-
-def arrow(spinner, up=True):
-    """A point on a spinner's up or down arrow: the arrows stand right of its
-    number field, as tall as the field."""
-    return (spinner.x + spinner.w + spinner.h // 3, spinner.y + (spinner.h // 4 if up else 3 * spinner.h // 4))
 
 
 class DemoCase(unittest.TestCase):
@@ -147,13 +142,13 @@ class DemoTest(DemoCase):
         self.assertEqual(self.values(OTHER_WINDOW, "Print")["wrapped"], "33.000")
 
     def test_arrow_clicks_and_keys_step(self):
-        X.click(arrow(self.spinner("count:")))
+        X.click(spinner_arrow(self.spinner("count:")))
         self.app.wait_for_text(WINDOW, "spinner", "count:", "1")
-        X.click(arrow(self.spinner("clamped:")))
+        X.click(spinner_arrow(self.spinner("clamped:")))
         up = self.app.wait_for_text(WINDOW, "spinner", "clamped:", lambda text: float(text) > 0).text
-        X.click(arrow(self.spinner("clamped:"), up=False))
+        X.click(spinner_arrow(self.spinner("clamped:"), up=False))
         self.app.wait_for_text(WINDOW, "spinner", "clamped:", "0.000")
-        X.click(arrow(self.spinner("wrapped:"), up=False))
+        X.click(spinner_arrow(self.spinner("wrapped:"), up=False))
         self.app.wait_for_text(WINDOW, "spinner", "wrapped:", lambda text: float(text) < 0)
         # Up and Down step while the field has the focus.
         X.click(self.spinner("clamped:"))
@@ -163,7 +158,7 @@ class DemoTest(DemoCase):
 
     def test_dragging_on_the_arrows_scrubs(self):
         field = self.spinner("wrapped:")
-        start = arrow(field, up=False)
+        start = spinner_arrow(field, up=False)
         X.drag(start, (start[0], start[1] - 60), steps=12)
         # The click that prints the values is handled after every event of
         # the drag, so what it prints is where the scrub ended.
@@ -175,7 +170,7 @@ class DemoTest(DemoCase):
         # 4 pixels a unit would go below 0: the scrub stops at the limit.
         self.type_into("count:", "10", "Return")
         self.app.wait_for_text(WINDOW, "spinner", "count:", "10")
-        start = arrow(self.spinner("count:"))
+        start = spinner_arrow(self.spinner("count:"))
         X.drag(start, (start[0], start[1] + 80), steps=10)
         self.app.wait_for_text(WINDOW, "spinner", "count:", "0")
 
@@ -250,7 +245,7 @@ class DemoTest(DemoCase):
         # only where the spinners and the progress text are; the rest must
         # stay as it was.
         window = X.find_window(WINDOW)
-        arrows = arrow(self.spinner("count:"))
+        arrows = spinner_arrow(self.spinner("count:"))
         away = self.app.wait_for_control(OTHER_WINDOW, "button", "Step")
         for n in range(3):
             with self.subTest(step=n):

@@ -7,7 +7,8 @@ import unittest
 
 import harness
 import scene
-from controls import (JOINTS, KEYFRAMES, press, spinner_text, status, wait_for_status, wait_until_ready)
+from controls import (JOINTS, KEYFRAMES, press, spinner_text, status, type_into_spinner, wait_for_status,
+                      wait_until_ready)
 from keyframe_text import translate_x_track, write_keyframe_file
 
 X, start_server, tearDownModule = harness.module_server()
@@ -127,6 +128,30 @@ class PlaybackTest(unittest.TestCase):
 
         restarted, = APP.poll(moved, message="Time to move after Start")
         self.assertLess(restarted, 0.5, "playback went on from %.3f" % stopped_at)
+
+    def test_edits_while_playing_stop_playback_and_stand(self):
+        def cube_held_at(position):
+            want = scene.cube_bbox(VIEW.width, VIEW.height, position)
+            APP.poll(lambda: scene.bbox_close(scene.cube_in(X.grab(VIEW.rect)), want),
+                     message="the cube at %r" % (position,))
+            time.sleep(0.3)
+            self.assertTrue(scene.bbox_close(scene.cube_in(X.grab(VIEW.rect)), want), "the cube moved on")
+
+        # A value typed into a joint spinner: playback stops where it stood.
+        toggle(APP, "Status: Animating...")
+        APP.poll(lambda: shown_time(APP) > 0.5, message="playback past 0.5 s")
+        type_into_spinner(X, APP, JOINTS, "translate y:", "1.5", shown="1.500")
+        wait_for_status(APP, "Status: Animation stopped")
+        cube_held_at((translate_x_at(shown_time(APP)), 1.5, 0.0))
+        self.assertEqual(spinner_text(APP, JOINTS, "translate y:"), "1.500")
+
+        # Load Keyframe: the keyframe's pose and time, held.
+        type_into_spinner(X, APP, KEYFRAMES, "Keyframe ID:", "1", shown="1")
+        toggle(APP, "Status: Animating...")
+        press(X, APP, KEYFRAMES, "Load Keyframe")
+        wait_for_status(APP, "Status: Keyframe 1 loaded successfully")
+        cube_held_at((2.0, 0.0, 0.0))
+        self.assertEqual(spinner_text(APP, KEYFRAMES, "Time:"), "2.000")
 
     def test_processor_time(self):
         # Sanity bounds, not a benchmark: stopped, the program waits for events;

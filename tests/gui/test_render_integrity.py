@@ -11,8 +11,8 @@ import threading
 import unittest
 
 import harness
-from controls import (CONTROL_WINDOWS, KEYFRAMES, RENDER, choose_radio, press, set_checkbox, start_program, status,
-                      wait_for_status, wait_until_ready)
+from controls import (CONTROL_WINDOWS, JOINTS, KEYFRAMES, RENDER, choose_radio, press, set_checkbox, spinner_arrow,
+                      start_program, status, wait_for_status, wait_until_ready)
 from frames import frame_file_size, frame_name, rendered
 from keyframe_text import Slot, write_keyframe_file
 
@@ -32,26 +32,41 @@ def digests(directory):
 
 
 class Fidget(threading.Thread):
-    """Moves the pointer over every window of the program, and clicks and
-    types in the view, until stopped: the input a person gives while a render
-    runs."""
+    """Moves the pointer over every window of the program, clicks and types
+    in the view, clicks the controls that change the pose or the table, and
+    presses undo, redo and paste over every control window, until stopped:
+    the input a person gives while a render runs."""
+
+    SHORTCUTS = ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+v")
 
     def __init__(self, app, view):
         super().__init__(daemon=True)
         self.points = [view.centre, (view.x + 5, view.y + 5)]
-        for title in CONTROL_WINDOWS:
-            window = app.wait_for_window(title)
+        self.windows = [app.wait_for_window(title) for title in CONTROL_WINDOWS]
+        for window in self.windows:
             self.points += [window.centre, (window.x + 3, window.y + window.height - 3)]
+        self.clicks = [spinner_arrow(app.wait_for_control(JOINTS, "spinner", "head:")),
+                       app.wait_for_control(JOINTS, "button", "Mirror Pose"),
+                       app.wait_for_control(JOINTS, "button", "Paste Pose"),
+                       app.wait_for_control(KEYFRAMES, "timeline", "Timeline")]
         self.view = view
         self.halt = threading.Event()
         self.rounds = 0
 
     def run(self):
+        # A round is one xdotool command, so that it takes a small part of
+        # the render, which at this size writes thousands of frames a second.
+        point = harness.XServer.point
+        round_of_input = []
+        for p in self.points:
+            round_of_input += ["mousemove", *point(p)]
+        round_of_input += ["mousemove", *point(self.view), "click", "--delay", 0, 1, "key", "--delay", 0, "x"]
+        for control in self.clicks:
+            round_of_input += ["mousemove", *point(control), "click", "--delay", 0, 1]
+        for window in self.windows:
+            round_of_input += ["mousemove", *point(window), "key", "--delay", 0, *self.SHORTCUTS]
         while not self.halt.is_set():
-            for point in self.points:
-                X.move(point)
-            X.click(self.view.centre)
-            X.key("x")
+            X.xdotool(*round_of_input)
             self.rounds += 1
 
     def stop(self):
@@ -86,6 +101,9 @@ class InputDuringRenderTest(unittest.TestCase):
                 if figure:
                     set_checkbox(X, app, RENDER, "Show figure", True)
                     choose_radio(X, app, RENDER, "Solid w/ outlines")
+                # Something to undo (the load), and a pose to paste.
+                press(X, app, JOINTS, "Copy Pose")
+                wait_for_status(app, "Status: Pose copied")
 
                 # A render with input all through it, cancelled once the
                 # pointer has been round every window twice.

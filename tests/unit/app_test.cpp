@@ -59,6 +59,12 @@ protected:
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
     }
     void TearDown() override {
+        startAfresh();
+        ASSERT_EQ(chdir(oldCwd), 0);
+    }
+
+    // The state the program starts with, for a test that runs several cases.
+    void startAfresh() {
         if (animate_mode) animateButton(0);
         Keyframe fresh;
         for (int i = 0; i < MAX_KEYFRAMES; i++) {
@@ -72,7 +78,6 @@ protected:
         markKeyframesSaved();
         followEditState();
         showAnimationSummary();
-        ASSERT_EQ(chdir(oldCwd), 0);
     }
 
     scratch::Directory dir;
@@ -429,6 +434,16 @@ TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
          "Status: Keyframe 0 updated; its time moved from 0.000 s to 1.500 s; its time is after keyframe 1's, so "
          "playback jumps",
          2},
+        {"at the previous one's time", 2, 1.0f,
+         "Status: Keyframe 2 updated; its time moved from 2.000 s to 1.000 s; its time equals keyframe 1's, so "
+         "playback jumps",
+         2},
+        {"at the next one's time", 1, 2.0f,
+         "Status: Keyframe 1 updated; its time moved from 1.000 s to 2.000 s; its time equals keyframe 2's, so "
+         "playback jumps",
+         2},
+        {"after the last, at its time", 3, 2.0f,
+         "Status: Keyframe 3 updated; its time equals keyframe 2's, so playback jumps", 3},
     };
     for (const auto& c : cases) {
         for (int i = 0; i < MAX_KEYFRAMES; i++) keyframes[i].setTime(i <= 2 ? (float)i : 0.0f);
@@ -442,6 +457,127 @@ TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
         EXPECT_EQ(animationSummaryText->get_text(),
                   animationSummary(c.lastKeyframe, keyframes[c.lastKeyframe].getTime()) + ", unsaved")
             << c.name;
+    }
+}
+
+// The slots above a shorter file's last keyframe keep what they held, the
+// longer file's keyframes: an update beyond them takes those into the
+// animation, and the status line says so, with their times.
+TEST_F(App, UpdateBeyondALoadedFileNamesThePosesLeftFromBeforeTheLoad) {
+    const auto load = [](int count) {
+        std::string file = std::to_string(count - 1) + "\n\n";
+        for (int k = 0; k < count; k++) {
+            file += std::to_string(k) + "\n" + std::to_string(k) + ".0\n";
+            for (int d = 0; d < NUM_DOFS; d++) file += d == HEAD ? "10\n" : "0\n";
+            file += "\n";
+        }
+        scratch::writeFile("keyframes.txt", file);
+        loadKeyframesFromFileButton(0);
+        if (statusText().rfind("Status: Unsaved keyframes", 0) == 0) loadKeyframesFromFileButton(0);
+        ASSERT_EQ(statusText(), "Status: Keyframes loaded successfully");
+    };
+    const struct {
+        int loaded, then, id;
+        const char* status;
+    } cases[] = {
+        {5, 1, 4,
+         "Status: Keyframe 4 updated; keyframes 1-3 in between hold poses from before the last load, at 1.000, "
+         "2.000, 3.000 s"},
+        {3, 1, 2,
+         "Status: Keyframe 2 updated; keyframe 1 in between holds a pose from before the last load, at 1.000 s"},
+        {9, 1, 8,
+         "Status: Keyframe 8 updated; keyframes 1-7 in between hold poses from before the last load, at 1.000, "
+         "2.000, 3.000, ..., 7.000 s"},
+        {2, 2, 4, "Status: Keyframe 4 updated; keyframes 2-3 in between hold no pose of yours"},
+    };
+    for (const auto& c : cases) {
+        load(c.loaded);
+        load(c.then);
+        spinner("Keyframe Control", "Keyframe ID:")->user_set_int(c.id);
+        spinner("Keyframe Control", "Time:")->user_set_float(9.0f);
+        updateKeyframeButton(0);
+        EXPECT_EQ(statusText(), c.status) << c.loaded << " then " << c.then;
+        startAfresh();
+    }
+}
+
+// A file whose times do not rise is loaded as it is, and the status line
+// says where playback will jump.
+TEST_F(App, LoadingKeyframesWhoseTimesDoNotRiseSaysWhere) {
+    const struct {
+        std::vector<float> times;
+        const char* status;
+    } cases[] = {
+        {{0, 1, 2}, "Status: Keyframes loaded successfully"},
+        {{0, 1, 1, 2},
+         "Status: Keyframes loaded successfully; keyframe 2's time equals keyframe 1's, so playback jumps"},
+        {{0, 2, 1},
+         "Status: Keyframes loaded successfully; keyframe 2's time is before keyframe 1's, so playback jumps"},
+        {{0, 0}, "Status: Keyframes loaded successfully; keyframe 1's time equals keyframe 0's, so playback jumps"},
+    };
+    for (const auto& c : cases) {
+        std::string file = std::to_string(c.times.size() - 1) + "\n\n";
+        for (size_t k = 0; k < c.times.size(); k++) {
+            file += std::to_string(k) + "\n" + std::to_string(c.times[k]) + "\n";
+            for (int d = 0; d < NUM_DOFS; d++) file += "0\n";
+            file += "\n";
+        }
+        scratch::writeFile("keyframes.txt", file);
+        loadKeyframesFromFileButton(0);
+        EXPECT_EQ(statusText(), c.status) << file;
+        EXPECT_EQ(maxValidKeyframe, (int)c.times.size() - 1);
+    }
+}
+
+// Playback puts its own pose and time into the joint record at every frame:
+// an edit made meanwhile stops it first, and then stands, as its own step.
+TEST_F(App, EditsDuringPlaybackStopItAndStand) {
+    const struct {
+        const char* name;
+        void (*edit)();
+        const char* status;
+        float head;  // < 0: the head playback showed
+        float time;  // < 0: the time playback showed
+        const char* undone;
+    } cases[] = {
+        {"head typed", [] { spinner("Joint Control", "head:")->user_set_float(30.0f); }, "Status: Animation stopped",
+         30.0f, -1, "Status: Undid head change"},
+        {"Time typed", [] { spinner("Keyframe Control", "Time:")->user_set_float(7.5f); }, "Status: Animation stopped",
+         -1, 7.5f, "Status: Undid playback"},
+        {"Keyframe ID typed", [] { spinner("Keyframe Control", "Keyframe ID:")->user_set_int(0); },
+         "Status: Animation stopped", -1, -1, "Status: Undid playback"},
+        {"Load Keyframe", [] { loadKeyframeButton(0); }, "Status: Keyframe 1 loaded successfully", 100.0f, 10.0f,
+         "Status: Undid Load Keyframe 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keyframes[1].setTime(10.0f);
+        *keyframes[1].getDOFPtr(HEAD) = 100.0f;
+        maxValidKeyframe = 1;
+        joint_ui_data->setID(1);
+        animateButton(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        animationStep();
+        const float shownHead = joint_ui_data->getDOF(HEAD), shownTime = joint_ui_data->getTime();
+        ASSERT_GT(shownHead, 0.0f);
+
+        c.edit();
+        EXPECT_EQ(animate_mode, 0);
+        EXPECT_EQ(statusText(), c.status);
+        EXPECT_EQ(joint_ui_data->getDOF(HEAD), c.head < 0 ? shownHead : c.head);
+        EXPECT_EQ(joint_ui_data->getTime(), c.time < 0 ? shownTime : c.time);
+        EXPECT_EQ(spinner("Joint Control", "head:")->get_float_val(), joint_ui_data->getDOF(HEAD));
+
+        // Undo takes back the edit, and then the playback it stopped.
+        undoEdit();
+        EXPECT_EQ(statusText(), c.undone);
+        if (c.undone != std::string("Status: Undid playback")) {
+            EXPECT_EQ(joint_ui_data->getDOF(HEAD), shownHead);
+            undoEdit();
+            EXPECT_EQ(statusText(), "Status: Undid playback");
+        }
+        EXPECT_EQ(joint_ui_data->getDOF(HEAD), 0.0f);
+        startAfresh();
     }
 }
 
