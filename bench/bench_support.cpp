@@ -17,6 +17,8 @@
 #include <utility>
 
 #include "animator.h"
+#include "application.h"
+#include "control_display.h"
 #include "control_windows.h"
 #include "figure.h"
 #include "glui.h"
@@ -57,7 +59,6 @@ bool takeFlag(int& argc, char**& argv, const char* flag) {
 void startProgram(char* argv0, const char* width, const char* height) {
     char* sizeArgs[] = {argv0, const_cast<char*>(width), const_cast<char*>(height)};
     readWindowSize(3, sizeArgs);
-    initDS();
     initGlut(1, sizeArgs);
     initGlui();
     initGl();
@@ -106,14 +107,15 @@ Bytes readFile(const std::string& path) {
 }
 
 GLUI_Button* renderButton() {
-    auto* button = dynamic_cast<GLUI_Button*>(glui_keyframe->find_control("Render Frames To File"));
+    auto* button =
+        dynamic_cast<GLUI_Button*>(GLUI_Master.find_glui("Keyframe Control")->find_control("Render Frames To File"));
     if (!button) fail("no Render Frames To File button in Keyframe Control");
     return button;
 }
 
 void showFigureSolidOutlined() {
-    showFigure = 1;
-    renderStyle = RENDER_SOLID_OUTLINED;
+    viewSettings.showFigure = 1;
+    viewSettings.renderStyle = RENDER_SOLID_OUTLINED;
 }
 
 void loadTurnaround(Keyframe* table, float seconds) {
@@ -158,10 +160,10 @@ void expectScene(const std::string& what, const unsigned char* pixels, size_t co
 }
 
 void loadStraightMove(bool figure) {
-    *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
-    keyframes[1].setTime(1000.0f);
-    *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
-    maxValidKeyframe = 1;
+    *document.keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
+    document.keyframes[1].setTime(1000.0f);
+    *document.keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
+    document.maxValidKeyframe = 1;
     if (figure) {
         showFigureSolidOutlined();
         const std::pair<int, float> stride[] = {{R_SHOULDER_PITCH, 40},
@@ -174,7 +176,7 @@ void loadStraightMove(bool figure) {
                                                 {L_KNEE, 10},
                                                 {HEAD, 20}};
         for (int i = 0; i < 2; i++)
-            for (const auto& d : stride) *keyframes[i].getDOFPtr(d.first) = d.second;
+            for (const auto& d : stride) *document.keyframes[i].getDOFPtr(d.first) = d.second;
     }
     // As a load shows them: the summary and the timeline, whose playhead is
     // then all that playback moves.
@@ -190,7 +192,7 @@ Figure figure(std::vector<double> v) {
 std::string renderedStatus(int frames) { return "Status: " + std::to_string(frames) + " frame(s) rendered to file"; }
 
 void expectStatus(const std::string& expected) {
-    const std::string said = status->get_text();
+    const std::string said = shownStatus();
     if (said != expected) fail("the status line reads \"" + said + "\", not \"" + expected + "\"");
 }
 

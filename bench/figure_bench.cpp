@@ -24,11 +24,14 @@
 #include <vector>
 
 #include "animator.h"
+#include "application.h"
 #include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
 #include "frame_export.h"
 #include "frame_files.h"
+#include "timer.h"
+#include "view_window.h"
 
 namespace {
 
@@ -100,14 +103,14 @@ void checkPicture(const Scene& s) {
 }
 
 void measure(Scene& s) {
-    showFigure = s.figure;
-    renderStyle = s.style;
+    viewSettings.showFigure = s.figure;
+    viewSettings.renderStyle = s.style;
 
     // Redraws as playback makes them: the pose changes every frame.
     double cpu = processSeconds();
     Timer clock;
     for (int k = 0; k < REDRAWS; k++) {
-        joint_ui_data->setDOFVector(getInterpolatedJointDOFS(ANIMATION_SECONDS * (float)k / REDRAWS));
+        document.joint_ui_data.setDOFVector(document.poseAt(ANIMATION_SECONDS * (float)k / REDRAWS));
         display();
     }
     glFinish();
@@ -116,7 +119,7 @@ void measure(Scene& s) {
 
     clock.reset();
     renderFramesToFileButton(0);
-    s.exported.push_back(clock.elapsed() / frameNumber);
+    s.exported.push_back(clock.elapsed() / frameCount(ANIMATION_SECONDS));
     bench::expectStatus(bench::renderedStatus(frameCount(ANIMATION_SECONDS)));
     checkPicture(s);
 }
@@ -179,10 +182,10 @@ int main(int argc, char** argv) {
           {L_ELBOW, 60}}},
     };
     for (int i = 0; i < 3; i++) {
-        keyframes[i].setTime(keys[i].time);
-        for (const auto& d : keys[i].dofs) *keyframes[i].getDOFPtr(d.first) = d.second;
+        document.keyframes[i].setTime(keys[i].time);
+        for (const auto& d : keys[i].dofs) *document.keyframes[i].getDOFPtr(d.first) = d.second;
     }
-    maxValidKeyframe = 2;
+    document.maxValidKeyframe = 2;
 
     glutTimerFunc(1000, run, 0);  // let the windows come up first
     glutMainLoop();

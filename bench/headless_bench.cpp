@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "application.h"
 #include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
@@ -46,6 +47,7 @@
 #include "frame_readback.h"
 #include "glui.h"
 #include "interpolation.h"
+#include "keyframe_buttons.h"
 #include "keyframe_file.h"
 #include "netpbm.h"
 #include "offscreen_gl.h"
@@ -337,7 +339,8 @@ int main(int argc, char** argv) {
     if (chdir(workDir.c_str()) != 0) fail("cannot enter " + workDir);
     loadKeyframesFromFileButton(0);
     bench::expectStatus("Status: Keyframes loaded successfully");
-    if (frameCount(keyframes[maxValidKeyframe].getTime()) != frames) fail("the GUI's animation has another length");
+    if (frameCount(document.keyframes[document.maxValidKeyframe].getTime()) != frames)
+        fail("the GUI's animation has another length");
 
     glutTimerFunc(1000, run, 0);  // let the windows come up first
     glutMainLoop();

@@ -20,10 +20,14 @@
 #include <string>
 
 #include "animator.h"
+#include "application.h"
 #include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
 #include "onion_skin.h"
+#include "playback.h"
+#include "timer.h"
+#include "view_window.h"
 
 namespace {
 
@@ -41,10 +45,10 @@ float firstTranslateX = 0.0f, lastTranslateX = 0.0f;
 
 void countingDisplay() {
     display();
-    if (!animate_mode) return;
+    if (!playing()) return;
     lastWall = wall->elapsed();
-    lastPlayback = joint_ui_data->getTime();
-    lastTranslateX = joint_ui_data->getDOF(ROOT_TRANSLATE_X);
+    lastPlayback = document.joint_ui_data.getTime();
+    lastTranslateX = document.joint_ui_data.getDOF(ROOT_TRANSLATE_X);
     if (redraws++ == 0) {
         firstPlayback = lastPlayback;
         firstTranslateX = lastTranslateX;
@@ -58,8 +62,9 @@ void checkPlayback() {
         fail("the playback clock stood at " + std::to_string(firstPlayback) + " s from the first redraw to the last");
     if (firstTranslateX == lastTranslateX)
         fail("the pose did not move: translate x stayed " + std::to_string(firstTranslateX));
-    const OnionGhosts ghosts = onionGhostsAt(keyframes, maxValidKeyframe, lastPlayback);
-    if (onionSkin && !(ghosts.hasBefore && ghosts.hasAfter)) fail("playback was not between two keyframes' ghosts");
+    const OnionGhosts ghosts = onionGhostsAt(document.keyframes, document.maxValidKeyframe, lastPlayback);
+    if (viewSettings.onionSkin && !(ghosts.hasBefore && ghosts.hasAfter))
+        fail("playback was not between two keyframes' ghosts");
 }
 
 void finish(int) {
@@ -68,9 +73,9 @@ void finish(int) {
     animateButton(0);
     checkPlayback();
     printf("playback %dx%d over %.1f s, %s\n", Win[0], Win[1], seconds,
-           onionSkin    ? "figure with onion skin"
-           : showFigure ? "figure"
-                        : "cube");
+           viewSettings.onionSkin    ? "figure with onion skin"
+           : viewSettings.showFigure ? "figure"
+                                     : "cube");
     printf("  redraws per second     %8.2f  (target >= 59)\n", redraws / seconds);
     printf("  playback clock drift   %8.3f %% (target <= 0.5 %%)\n", 100.0 * (lastPlayback - lastWall) / lastWall);
     printf("  processor s per wall s %8.3f  (target <= 0.25)\n", cpu / seconds);
@@ -95,7 +100,7 @@ int main(int argc, char** argv) {
 
     bench::loadStraightMove(figure);
     // Playback runs between the two keyframes: both ghosts show.
-    if (figure) onionSkin = onion ? 1 : 0;
+    if (figure) viewSettings.onionSkin = onion ? 1 : 0;
 
     glutSetWindow(windowID);
     glutDisplayFunc(countingDisplay);

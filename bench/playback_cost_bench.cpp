@@ -29,11 +29,17 @@
 #include <vector>
 
 #include "animator.h"
+#include "application.h"
 #include "bench_support.h"
+#include "control_display.h"
 #include "control_windows.h"
 #include "figure.h"
 #include "frame_readback.h"
 #include "glui.h"
+#include "playback.h"
+#include "timer.h"
+#include "view_scene.h"
+#include "view_window.h"
 
 namespace {
 
@@ -62,23 +68,23 @@ const unsigned SETTLE_MS = 300;
 
 void countingDisplay() {
     display();
-    if (!animate_mode) return;
-    if (redraws++ == 0) firstTranslateX = joint_ui_data->getDOF(ROOT_TRANSLATE_X);
+    if (!playing()) return;
+    if (redraws++ == 0) firstTranslateX = document.joint_ui_data.getDOF(ROOT_TRANSLATE_X);
     // Paints that reached the window, not changes asked for: a change that
     // never shows is no refresh.
-    const unsigned long paints = glui_keyframe->get_paints();
+    const unsigned long paints = GLUI_Master.find_glui("Keyframe Control")->get_paints();
     if (paints != paintsSeen) refreshes++;
     paintsSeen = paints;
 }
 
 GLUI_Spinner* timeSpinner() {
-    auto* spinner = dynamic_cast<GLUI_Spinner*>(glui_keyframe->find_control("Time:"));
+    auto* spinner = dynamic_cast<GLUI_Spinner*>(GLUI_Master.find_glui("Keyframe Control")->find_control("Time:"));
     if (!spinner) fail("no Time: spinner in Keyframe Control");
     return spinner;
 }
 
 GLUI_Timeline* timeline() {
-    auto* found = dynamic_cast<GLUI_Timeline*>(glui_keyframe->find_control("Timeline"));
+    auto* found = dynamic_cast<GLUI_Timeline*>(GLUI_Master.find_glui("Keyframe Control")->find_control("Timeline"));
     if (!found) fail("no Timeline in Keyframe Control");
     return found;
 }
@@ -88,7 +94,7 @@ void expectViewShowsScene(const std::string& when) {
     bench::Bytes bgra((size_t)Win[0] * Win[1] * 4);
     readFrame(Win[0], Win[1], bgra.data());
     bench::expectScene("the view " + when, bgra.data(), (size_t)Win[0] * Win[1], bench::Layout::ViewBgra,
-                       showFigure != 0, bench::clearColour());
+                       viewSettings.showFigure != 0, bench::clearColour());
 }
 
 // The floor: the view's scene drawn for the wall clock's time and swapped
@@ -102,10 +108,10 @@ double floorSpan() {
     float first = 0, last = 0;
     for (long k = 0; k < frames; k++) {
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        joint_ui_data->setDOFVector(getInterpolatedJointDOFS((float)t));
-        drawView();
+        document.joint_ui_data.setDOFVector(document.poseAt((float)t));
+        drawView(false);
         glutSwapBuffers();
-        (k == 0 ? first : last) = joint_ui_data->getDOF(ROOT_TRANSLATE_X);
+        (k == 0 ? first : last) = document.joint_ui_data.getDOF(ROOT_TRANSLATE_X);
         std::this_thread::sleep_until(start + std::chrono::duration<double>((k + 1) * FLOOR_SEC_PER_FRAME));
     }
     glFinish();
@@ -122,16 +128,17 @@ void nextSpan(int);
 void endPlayback(int) {
     const double seconds = wall->elapsed();
     const double cpu = processSeconds() - cpuStart;
-    const float drawnTime = joint_ui_data->getTime();
+    const float drawnTime = document.joint_ui_data.getTime();
     // A timer finds any window current; the one it found is current again for Stop.
     const int current = glutGetWindow();
     glutSetWindow(windowID);
     expectViewShowsScene("during playback");
     if (current) glutSetWindow(current);
     animateButton(0);
-    if (animate_mode) fail("Start / Stop Animation did not stop playback");
+    if (playing()) fail("Start / Stop Animation did not stop playback");
     if (redraws == 0) fail("the view was not redrawn during playback");
-    if (joint_ui_data->getDOF(ROOT_TRANSLATE_X) == firstTranslateX) fail("the pose did not move during playback");
+    if (document.joint_ui_data.getDOF(ROOT_TRANSLATE_X) == firstTranslateX)
+        fail("the pose did not move during playback");
     if (refreshes < seconds) fail("Keyframe Control did not follow playback");
     if (timeSpinner()->get_float_val() != drawnTime || timeline()->get_playhead() != drawnTime)
         fail("after Stop, Time: shows " + std::to_string(timeSpinner()->get_float_val()) + " and the playhead " +
@@ -142,11 +149,11 @@ void endPlayback(int) {
 
 void startPlayback() {
     redraws = refreshes = 0;
-    paintsSeen = glui_keyframe->get_paints();
+    paintsSeen = GLUI_Master.find_glui("Keyframe Control")->get_paints();
     wall->reset();
     cpuStart = processSeconds();
     animateButton(0);
-    if (!animate_mode) fail("Start / Stop Animation did not start playback");
+    if (!playing()) fail("Start / Stop Animation did not start playback");
     glutTimerFunc((unsigned)(spanSeconds * 1000), endPlayback, 0);
 }
 
@@ -169,7 +176,7 @@ void report() {
     const Figure redrawRate = figure(each(played, [](const Span& s) { return s.redrawsPerSecond; }));
     const Figure refreshRate = figure(each(played, [](const Span& s) { return s.refreshesPerSecond; }));
     printf("playback cost %dx%d, %s, %d rounds of %.1f s; min / median\n", Win[0], Win[1],
-           showFigure ? "figure in Solid w/ outlines" : "cube", rounds, spanSeconds);
+           viewSettings.showFigure ? "figure in Solid w/ outlines" : "cube", rounds, spanSeconds);
     printf("  playback, processor s per wall s        %6.3f / %6.3f\n", cpu.min, cpu.median);
     printf("  floor: draw and swap at 60 Hz           %6.3f / %6.3f\n", floorCpu.min, floorCpu.median);
     printf("  playback / floor, within a round        %6.2f / %6.2f x  (goal <= 1.50)\n", r.min, r.median);

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "animator.h"
+#include "application.h"
 #include "bench_support.h"
 #include "control_windows.h"
 #include "figure.h"
@@ -54,6 +55,8 @@
 #include "frame_readback.h"
 #include "glui.h"
 #include "netpbm.h"
+#include "timer.h"
+#include "view_scene.h"
 
 namespace {
 
@@ -85,7 +88,7 @@ void enter(const std::string& name) {
     if (mkdir(path.c_str(), 0755) != 0 || chdir(path.c_str()) != 0) fail("cannot prepare " + path);
 }
 
-void poseFrame(int k) { joint_ui_data->setDOFVector(getInterpolatedJointDOFS(frameTime(k))); }
+void poseFrame(int k) { document.joint_ui_data.setDOFVector(document.poseAt(frameTime(k))); }
 
 // The view's back buffer as the writer gets it: rows bottom first, blue,
 // green, red and one more byte a pixel.
@@ -168,7 +171,7 @@ double exportRound(int frames, bool checkPictures, double& cpuMs) {
         const Bytes first = readFile(frameFileName(0));
         if (first.size() != frameFileSize()) fail(frameFileName(0) + " is not a whole frame");
         bench::expectScene(frameFileName(0), first.data() + header().size(), (size_t)Win[0] * Win[1],
-                           bench::Layout::FileRgb, showFigure, bench::clearColour());
+                           bench::Layout::FileRgb, viewSettings.showFigure, bench::clearColour());
         const Bytes last = readFile(frameFileName(frames - 1));
         if (last.size() != frameFileSize()) fail(frameFileName(frames - 1) + " is not a whole frame");
         if (!sameColours(filePixelsAsView(last), readView()))
@@ -186,12 +189,12 @@ double glFloorRound(int frames, const Bytes& lastFile) {
     Timer clock;
     for (int k = 0; k < frames; k++) {
         poseFrame(k);
-        drawView();
+        drawView(false);
         readFrame(Win[0], Win[1], bgra.data());
     }
     const double ms = 1000.0 * clock.elapsed() / frames;
     bench::expectScene("the GL floor's last read-back", bgra.data(), (size_t)Win[0] * Win[1], bench::Layout::ViewBgra,
-                       showFigure, bench::clearColour());
+                       viewSettings.showFigure, bench::clearColour());
     if (!sameColours(bgra, filePixelsAsView(lastFile)))
         fail("the GL floor did not read the view: its last frame differs from the export's " +
              frameFileName(frames - 1));
@@ -237,7 +240,7 @@ void phaseRound(int frames, std::vector<double> (&perPhase)[PHASES]) {
     for (int k = 0; k < frames; k++) {
         poseFrame(k);
         Timer clock;
-        drawView();
+        drawView(false);
         glFinish();
         sum[Draw] += clock.elapsed();
 
@@ -285,7 +288,7 @@ void run(int) {
     glutSetWindow(windowID);
     if (Win[0] != glutGet(GLUT_WINDOW_WIDTH) || Win[1] != glutGet(GLUT_WINDOW_HEIGHT))
         fail("the view is not the size asked for");
-    const int frames = frameCount(keyframes[maxValidKeyframe].getTime());
+    const int frames = frameCount(document.keyframes[document.maxValidKeyframe].getTime());
 
     double unused = 0;
     exportRound(frames, true, unused);  // not counted: brings the renderer and the page cache up to speed
@@ -313,7 +316,7 @@ void run(int) {
     const Figure e = figure(exported), c = figure(exportCpu), r = figure(ratio);
     const char* threads = getenv("LP_NUM_THREADS");
     printf("render %dx%d, %s, %d frames, %d rounds; min / median ms per frame\n", Win[0], Win[1],
-           showFigure ? "figure in Solid w/ outlines" : "cube", frames, rounds);
+           viewSettings.showFigure ? "figure in Solid w/ outlines" : "cube", frames, rounds);
     printf("  the view: %s; LP_NUM_THREADS=%s\n", visual().c_str(), threads ? threads : "(unset)");
     const std::string writes =
         "write floor: " + std::to_string(writerChunks().size()) + " write() a frame, as the writer";
@@ -342,8 +345,8 @@ int main(int argc, char** argv) {
     });
 
     // 10 s: 241 frames.
-    bench::loadTurnaround(keyframes, 10.0f);
-    maxValidKeyframe = 2;
+    bench::loadTurnaround(document.keyframes, 10.0f);
+    document.maxValidKeyframe = 2;
     if (figure) bench::showFigureSolidOutlined();
 
     glutTimerFunc(1000, run, 0);  // let the windows come up first

@@ -1,26 +1,21 @@
 #include "control_windows.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "animator.h"
+#include "application.h"
+#include "control_display.h"
+#include "editing.h"
 #include "frame_export.h"
 #include "glui.h"
 #include "joint_limits.h"
-#include "keyframe_editing.h"
+#include "keyframe_buttons.h"
+#include "playback.h"
 #include "pose_commands.h"
 #include "transport.h"
 
-GLUI* glui_joints = nullptr;
-GLUI* glui_keyframe = nullptr;
-GLUI_StaticText* status = nullptr;
-GLUI_StaticText* animationSummaryText = nullptr;
-
 namespace {
 
-char msg[256] = "";
 GLUI_Timeline* timeline = nullptr;
 GLUI_Spinner* jointSpinners[NUM_DOFS] = {};
 
@@ -85,17 +80,9 @@ const JointPanel JOINT_PANELS[] = {
      {{"Copy Pose", copyPoseButton}, {"Paste Pose", pastePoseButton}}},
 };
 
-// A joint spinner's change is an editing step; Time and Keyframe ID typed
-// alone are none, but what a step undoes to includes them.
 void jointSpinnerChanged(int dof) { jointEdited(dof, editGesture(*jointSpinners[dof])); }
 
-// Playback would put its own time over a typed one at its next frame, and
-// the run it made would end in no step of its own.
-void timeOrIDChanged(int) {
-    if (animate_mode) stopPlaybackKeepingEdit();
-    followEditState();
-    showTimeline();
-}
+void timeOrIDChanged(int) { timeOrIDEdited(); }
 
 void timelineChanged(int) { timelinePicked(timeline); }
 
@@ -110,15 +97,16 @@ void reportInvalidText(GLUI_Spinner* spinner, const char* text) {
 
 void initGlui() {
     GLUI_Master.set_glutIdleFunc(nullptr);
+    Keyframe& joint_ui_data = document.joint_ui_data;
 
     // "Joint Control": one spinner per DOF, and the pose buttons.
-    glui_joints = GLUI_Master.create_glui("Joint Control", 0, Win[0] + 12, 0);
+    GLUI* glui_joints = GLUI_Master.create_glui("Joint Control", 0, Win[0] + 12, 0);
     for (const JointPanel& jointPanel : JOINT_PANELS) {
         if (jointPanel.newColumnBefore) glui_joints->add_column(0);
         GLUI_Panel* panel = glui_joints->add_panel(jointPanel.title, GLUI_PANEL_EMBOSSED);
         for (const JointSpinner& j : jointPanel.spinners) {
             GLUI_Spinner* spinner = glui_joints->add_spinner_to_panel(
-                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data->getDOFPtr(j.dof), j.dof, jointSpinnerChanged);
+                panel, j.label, GLUI_SPINNER_FLOAT, joint_ui_data.getDOFPtr(j.dof), j.dof, jointSpinnerChanged);
             jointSpinners[j.dof] = spinner;
             const JointLimit& limit = JOINT_LIMITS[j.dof];
             spinner->set_float_limits(limit.low, limit.high, limit.wraps ? GLUI_LIMIT_WRAP : GLUI_LIMIT_CLAMP);
@@ -134,16 +122,16 @@ void initGlui() {
 
     // "Keyframe Control": the joint record's time and ID, the keyframe
     // operations, the status line and Quit.
-    glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
+    GLUI* glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
 
     GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
     GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(panel, "Time:", GLUI_SPINNER_FLOAT,
-                                                                    joint_ui_data->getTimePtr(), -1, timeOrIDChanged);
+                                                                    joint_ui_data.getTimePtr(), -1, timeOrIDChanged);
     timeSpinner->set_float_limits(TIME_MIN, TIME_MAX, GLUI_LIMIT_CLAMP);
     timeSpinner->set_speed(SPINNER_SPEED);
     glui_keyframe->add_column_to_panel(panel, 0);
     GLUI_Spinner* idSpinner = glui_keyframe->add_spinner_to_panel(panel, "Keyframe ID:", GLUI_SPINNER_INT,
-                                                                  joint_ui_data->getIDPtr(), -1, timeOrIDChanged);
+                                                                  joint_ui_data.getIDPtr(), -1, timeOrIDChanged);
     idSpinner->set_int_limits(0, MAX_KEYFRAMES - 1, GLUI_LIMIT_CLAMP);
     idSpinner->set_speed(SPINNER_SPEED);
 
@@ -166,25 +154,29 @@ void initGlui() {
     timeline = glui_keyframe->add_timeline("Timeline", -1, timelineChanged);
 
     panel = glui_keyframe->add_panel("", GLUI_PANEL_EMBOSSED);
-    status = glui_keyframe->add_statictext_to_panel(panel, "Status: Ready");
+    GLUI_StaticText* status = glui_keyframe->add_statictext_to_panel(panel, "Status: Ready");
 
     panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
     glui_keyframe->add_button_to_panel(panel, "Quit", 0, quitButton);
     glui_keyframe->add_column_to_panel(panel, 0);
     // Made with about the longest summary, which sets the column's width.
-    animationSummaryText = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s, unsaved");
+    GLUI_StaticText* summary = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s, unsaved");
+    setDocumentControls({glui_joints, glui_keyframe, status, summary, timeline});
     showAnimationSummary();
+    // An operation of the document that puts a pose into the joint record
+    // has the controls show it, within their limits, before it is a step.
+    document.setJointRecordShown(showJointRecord);
 
     // "Render Control": whether the view shows the figure or the cube, the
     // style the figure is drawn in, and whether the view shows onion skin.
     GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
-    GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &renderStyle, -1, GLUI_CB());
+    GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &viewSettings.renderStyle, -1, GLUI_CB());
     glui_render->add_radiobutton_to_group(styles, "Wireframe");
     glui_render->add_radiobutton_to_group(styles, "Solid");
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
-    glui_render->add_checkbox("Show figure", &showFigure, -1, GLUI_CB());
-    glui_render->add_checkbox("Onion skin", &onionSkin, -1, GLUI_CB());
+    glui_render->add_checkbox("Show figure", &viewSettings.showFigure, -1, GLUI_CB());
+    glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
 
     // Control callbacks then run with the view window current, and a changed
     // control redraws the view.
@@ -200,58 +192,11 @@ void initGlui() {
     glui_keyframe->set_invalid_text_func(reportInvalidText);
 }
 
-EditGesture editGesture(const GLUI_Control& control) {
-    switch (control.get_last_change()) {
-    case GLUI_CHANGE_CONTINUED: return EditGesture::Continued;
-    case GLUI_CHANGE_REPEATED: return EditGesture::Repeated;
-    default: return EditGesture::Own;
-    }
-}
-
-void showJointRecord() {
-    glui_joints->sync_live();
-    glui_keyframe->sync_live();
-    showTimeline();
-}
-
-void showTimeline() {
-    if (!timeline) return;
-    float times[MAX_KEYFRAMES];
-    for (int i = 0; i <= maxValidKeyframe; i++) times[i] = keyframes[i].getTime();
-    timeline->set_ticks(times, maxValidKeyframe + 1);
-    timeline->set_end(keyframes[maxValidKeyframe].getTime());
-    const int id = joint_ui_data->getID();
-    timeline->set_selected(id <= maxValidKeyframe ? id : -1);
-    timeline->set_playhead(joint_ui_data->getTime());
-}
-
-void showPlayhead() {
-    if (timeline) timeline->set_playhead(joint_ui_data->getTime());
-}
-
-// The message is formatted into msg and shown on the status line.
-void showStatus(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    vsnprintf(msg, sizeof msg, format, args);
-    va_end(args);
-    status->set_text(msg);
-    // Whatever reports here came between two presses of a warned button.
-    forgetDiscardWarning();
-}
-
-std::string animationSummary(int maxValid, float lastTime) {
-    char text[96];
-    if (maxValid == 0)
-        snprintf(text, sizeof text, "Keyframe 0, %.2f s", lastTime);
-    else
-        snprintf(text, sizeof text, "Keyframes 0-%d, %.2f s", maxValid, lastTime);
-    return text;
-}
-
-void showAnimationSummary() {
-    std::string text = animationSummary(maxValidKeyframe, keyframes[maxValidKeyframe].getTime());
-    if (keyframesUnsaved()) text += ", unsaved";
-    showTimeline();
-    animationSummaryText->set_text(text.c_str());
+bool applicationShortcut(unsigned char key, int modifiers) {
+    // A render's frames come from the table and pose it started with.
+    if (renderingFrames()) return true;
+    if (undoRedoKey(key, modifiers)) return true;
+    if (!poseClipboardKey(key, modifiers)) return false;
+    redrawView();
+    return true;
 }

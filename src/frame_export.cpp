@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "animator.h"
-#include "control_windows.h"
+#include "application.h"
+#include "control_display.h"
 #include "frame_files.h"
 #include "frame_readback.h"
 #include "frame_writer.h"
 #include "glui.h"
-#include "keyframe_editing.h"
 #include "swap_schedule.h"
 #include "termination.h"
+#include "view_scene.h"
 #include "wall_clock.h"
 
 namespace {
@@ -27,6 +27,7 @@ const double RENDER_SEC_PER_SWAP = 1.0 / 30.0;  // shortest time between the pic
 const double RENDER_SEC_PER_EVENT_LOOK = 0.05;
 
 int frameToFile = 0;
+int frameNumber = 0;                 // the frame a render is at
 bool renderCancelRequested = false;  // Escape was pressed during the render under way
 
 // A render runs inside one button callback, so between frames it lets the
@@ -90,7 +91,7 @@ void cancelRender() { renderCancelRequested = true; }
 // buffer and handed to the writer's thread; the view shows a frame only as
 // often as a person can follow, and always the last.
 void renderFramesToFileButton(int) {
-    const int N = frameCount(keyframes[maxValidKeyframe].getTime());
+    const int N = frameCount(document.endTime());
     removeStaleFrameTemporaries(".", 0, INT_MAX);
 
     frameToFile = 1;
@@ -108,8 +109,8 @@ void renderFramesToFileButton(int) {
     for (frameNumber = 0; frameNumber < N; frameNumber++) {
         if (frameNumber == 0) showProgress();
         if (cancel.requested(showProgress)) break;
-        joint_ui_data->setDOFVector(getInterpolatedJointDOFS(frameTime(frameNumber)));
-        drawView();
+        document.joint_ui_data.setDOFVector(document.poseAt(frameTime(frameNumber)));
+        drawView(false);
         writeFrame(frameFileName(frameNumber).c_str(), Win[0], Win[1], writer);
         if (swaps.show(wallSeconds() - start)) glutSwapBuffers();
     }
@@ -122,6 +123,6 @@ void renderFramesToFileButton(int) {
     // The joint record holds the last frame's pose; the spinners show it. A
     // render is no editing step: the next one starts from this pose.
     showJointRecord();
-    followEditState();
+    document.followEdits();
     reportRender(N, writer);
 }

@@ -1,43 +1,19 @@
 #include "history.h"
 
-#include <cstring>
 #include <utility>
-
-namespace {
-
-KeyframeValues valuesOf(const Keyframe& keyframe) {
-    KeyframeValues values;
-    values.id = keyframe.getID();
-    values.time = keyframe.getTime();
-    for (int d = 0; d < NUM_DOFS; d++) values.dofs[d] = keyframe.getDOF(d);
-    return values;
-}
-
-void store(const KeyframeValues& values, Keyframe& keyframe) {
-    keyframe.setID(values.id);
-    keyframe.setTime(values.time);
-    for (int d = 0; d < NUM_DOFS; d++) *keyframe.getDOFPtr(d) = values.dofs[d];
-}
-
-bool sameBits(const KeyframeValues& a, const KeyframeValues& b) {
-    return a.id == b.id && std::memcmp(&a.time, &b.time, sizeof a.time) == 0 &&
-           std::memcmp(a.dofs, b.dofs, sizeof a.dofs) == 0;
-}
-
-}  // namespace
 
 EditState EditState::capture(const Keyframe* table, int maxValid, const Keyframe& joint) {
     EditState state;
-    for (int i = 0; i < MAX_KEYFRAMES; i++) state.table[i] = valuesOf(table[i]);
+    for (int i = 0; i < MAX_KEYFRAMES; i++) state.table[i] = table[i].values();
     state.maxValid = maxValid;
-    state.joint = valuesOf(joint);
+    state.joint = joint.values();
     return state;
 }
 
 void EditState::apply(Keyframe* table, int& maxValid, Keyframe& joint) const {
-    for (int i = 0; i < MAX_KEYFRAMES; i++) store(this->table[i], table[i]);
+    for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setValues(this->table[i]);
     maxValid = this->maxValid;
-    store(this->joint, joint);
+    joint.setValues(this->joint);
 }
 
 bool operator==(const EditState& a, const EditState& b) {

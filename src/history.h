@@ -8,15 +8,9 @@
 #include "keyframe.h"
 
 // What an editing step can change: the whole keyframe table, how much of it
-// the animation uses, and the joint record the controls show. Plain values
-// rather than Keyframes, so a snapshot is one block of about 3.4 KB that
-// copies without allocating and compares bit for bit.
-struct KeyframeValues {
-    int id = 0;
-    float time = 0.0f;
-    float dofs[NUM_DOFS] = {};
-};
-
+// the animation uses, and the joint record the controls show, as plain
+// values: a snapshot is one block of about 3.4 KB that copies without
+// allocating and compares bit for bit.
 struct EditState {
     KeyframeValues table[MAX_KEYFRAMES];
     int maxValid = 0;

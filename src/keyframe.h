@@ -2,6 +2,7 @@
 #define QUILLO_KEYFRAME_H
 
 #include <cmath>
+#include <cstring>
 
 #include "vector.h"
 
@@ -72,6 +73,22 @@ inline const char* keyframeValueName(int value) {
     return value >= 0 && value <= NUM_DOFS ? names[value] : "";
 }
 
+// What a keyframe holds, as plain values: the one form in which a keyframe is
+// copied, compared, kept in the undo history and read from the keyframe file.
+// A snapshot of a whole table is one block that copies without allocating.
+struct KeyframeValues {
+    int id = 0;
+    float time = 0.0f;
+    float dofs[NUM_DOFS] = {};
+};
+
+// Bit for bit: values that were never changed compare equal, and so do two
+// NaNs of the same pattern.
+inline bool sameBits(const KeyframeValues& a, const KeyframeValues& b) {
+    return a.id == b.id && std::memcmp(&a.time, &b.time, sizeof a.time) == 0 &&
+           std::memcmp(a.dofs, b.dofs, sizeof a.dofs) == 0;
+}
+
 // A pose with its ID and its time on the animation's time axis (seconds).
 // The address accessors let controls bind to the fields for the whole run;
 // assignment copies the pose in place so those addresses stay valid.
@@ -81,10 +98,22 @@ public:
     virtual ~Keyframe() {}
 
     Keyframe& operator=(const Keyframe& other) {
-        id = other.id;
-        time = other.time;
-        dofs = other.dofs;
+        setValues(other.values());
         return *this;
+    }
+
+    KeyframeValues values() const {
+        KeyframeValues v;
+        v.id = id;
+        v.time = time;
+        for (int d = 0; d < NUM_DOFS; d++) v.dofs[d] = dofs[d];
+        return v;
+    }
+    // In place: controls bound to the fields stay bound.
+    void setValues(const KeyframeValues& v) {
+        id = v.id;
+        time = v.time;
+        for (int d = 0; d < NUM_DOFS; d++) dofs[d] = v.dofs[d];
     }
     // Keyframes live in the table or as the joint record; they are assigned,
     // never copy-constructed.

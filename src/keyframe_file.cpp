@@ -49,21 +49,16 @@ std::string formatKeyframes(const Keyframe* table, int maxValid) {
     appendLine(text, "%d\n", maxValid);
     text += '\n';
     for (int i = 0; i <= maxValid; i++) {
-        appendLine(text, "%d\n", table[i].getID());
-        appendLine(text, "%f\n", table[i].getTime());
-        for (int d = 0; d < NUM_DOFS; d++) appendLine(text, "%f\n", table[i].getDOF(d));
+        const KeyframeValues keyframe = table[i].values();
+        appendLine(text, "%d\n", keyframe.id);
+        appendLine(text, "%f\n", keyframe.time);
+        for (float value : keyframe.dofs) appendLine(text, "%f\n", value);
         text += '\n';
     }
     return text;
 }
 
 namespace {
-
-struct Block {
-    int id;
-    float time;
-    float dofs[NUM_DOFS];
-};
 
 // Reads the numbers of the file one by one, remembering where the first one
 // that is missing or of the wrong kind sits.
@@ -102,7 +97,7 @@ private:
     int badLine = 0;
 };
 
-LoadResult readBlocks(FILE* file, Block* blocks, int* count) {
+LoadResult readBlocks(FILE* file, KeyframeValues* blocks, int* count) {
     NumberReader numbers(file);
     int last = 0;
     if (!numbers.readInt(&last)) return numbers.failure();
@@ -176,16 +171,12 @@ LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid) {
 }
 
 LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid) {
-    Block blocks[MAX_KEYFRAMES];
+    KeyframeValues blocks[MAX_KEYFRAMES];
     int count = 0;
     const LoadResult result = readBlocks(file, blocks, &count);
     if (result.kind != LoadResult::Loaded) return result;
 
-    for (int i = 0; i < count; i++) {
-        *table[i].getIDPtr() = blocks[i].id;
-        *table[i].getTimePtr() = blocks[i].time;
-        for (int d = 0; d < NUM_DOFS; d++) *table[i].getDOFPtr(d) = blocks[i].dofs[d];
-    }
+    for (int i = 0; i < count; i++) table[i].setValues(blocks[i]);
     *maxValid = count - 1;
     return result;
 }

@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
     installTerminationHandlers();
     // The size is read before GLUT takes its own options off the command line.
     readWindowSize(argc, argv);
-    initDS();
     initGlut(argc, argv);
     initGlui();
     initGl();

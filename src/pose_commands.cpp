@@ -2,9 +2,9 @@
 
 #include <GL/freeglut.h>
 
-#include "animator.h"
-#include "control_windows.h"
-#include "keyframe_editing.h"
+#include "application.h"
+#include "control_display.h"
+#include "playback.h"
 #include "pose_mirror.h"
 
 namespace {
@@ -17,21 +17,22 @@ Vector copiedPose(NUM_DOFS);
 // keyboard callback after a key.
 void setPose(const Vector& pose, const char* step) {
     // Playback would put its own pose over it at the next frame.
-    if (animate_mode) animateButton(0);
-    joint_ui_data->setDOFVector(pose);
+    stopPlayback();
+    document.joint_ui_data.setDOFVector(pose);
     showJointRecord();
-    recordStep(step);
+    document.recordStep(step);
+    showAnimationSummary();
 }
 
 }  // namespace
 
 void mirrorPoseButton(int) {
-    setPose(mirroredPose(joint_ui_data->getDOFVector()), "Mirror Pose");
+    setPose(mirroredPose(document.joint_ui_data.getDOFVector()), "Mirror Pose");
     showStatus("Status: Pose mirrored");
 }
 
 void copyPoseButton(int) {
-    copiedPose = joint_ui_data->getDOFVector();
+    copiedPose = document.joint_ui_data.getDOFVector();
     poseCopied = true;
     showStatus("Status: Pose copied");
 }

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "animator.h"
-#include "control_windows.h"
+#include "application.h"
+#include "control_display.h"
 #include "frame_export.h"
 #include "frame_files.h"
 #include "glui.h"
-#include "keyframe_editing.h"
 #include "keyframe_table.h"
+#include "playback.h"
 
 namespace {
 
@@ -21,8 +21,17 @@ const int TIMELINE_RUN = -2;
 
 // t held within 0 .. the last keyframe's time.
 float withinAnimation(float t) {
-    const float end = keyframes[maxValidKeyframe].getTime();
+    const float end = document.endTime();
     return t > end ? end : t < 0.0f ? 0.0f : t;
+}
+
+// The pose for animation time t into the joint record, as playback and a
+// render put it there, and every control showing it.
+void showPoseAt(float t) {
+    document.joint_ui_data.setDOFVector(document.poseAt(t));
+    document.joint_ui_data.setTime(t);
+    showJointRecord();
+    redrawView();
 }
 
 // Stops playback and shows the pose at t, held within 0 .. the end; the
@@ -30,15 +39,18 @@ float withinAnimation(float t) {
 // one "Keyframe ID:" shows, and the status names it.
 void goToTime(float t, int keyframe, const char* label, int run, EditGesture gesture) {
     t = withinAnimation(t);
-    if (animate_mode) animateButton(0);
-    const int landedOn = keyframe >= 0 ? keyframe : keyframeAt(keyframes, maxValidKeyframe, t);
-    if (landedOn >= 0) joint_ui_data->setID(landedOn);
+    stopPlayback();
+    const int landedOn = keyframe >= 0 ? keyframe : keyframeAt(document.keyframes, document.maxValidKeyframe, t);
+    if (landedOn >= 0) document.joint_ui_data.setID(landedOn);
     showPoseAt(t);
-    recordStep(label, run, gesture);
+    document.recordStep(label, run, gesture);
+    showAnimationSummary();
+    // The time the controls took, within "Time:"'s limits.
+    const float shown = document.joint_ui_data.getTime();
     if (landedOn >= 0)
-        showStatus("Status: Time %.3f s (keyframe %d)", joint_ui_data->getTime(), landedOn);
+        showStatus("Status: Time %.3f s (keyframe %d)", shown, landedOn);
     else
-        showStatus("Status: Time %.3f s", joint_ui_data->getTime());
+        showStatus("Status: Time %.3f s", shown);
 }
 
 // The frame time nearest t among the frames of 0 .. end.
@@ -59,8 +71,10 @@ float nearestFrameTime(float t, float end) {
 // Keyframe stores into the keyframe shown.
 void special(int key, int /*x*/, int /*y*/) {
     if (renderingFrames()) return;
-    const float now = joint_ui_data->getTime();
-    const float end = keyframes[maxValidKeyframe].getTime();
+    const Keyframe* keyframes = document.keyframes;
+    const int maxValidKeyframe = document.maxValidKeyframe;
+    const float now = document.joint_ui_data.getTime();
+    const float end = document.endTime();
     float t;
     int keyframe = -1;
     switch (key) {
@@ -88,19 +102,19 @@ void special(int key, int /*x*/, int /*y*/) {
 
 void timelinePicked(GLUI_Timeline* timeline) {
     if (renderingFrames()) return;
-    const float end = keyframes[maxValidKeyframe].getTime();
+    const float end = document.endTime();
     switch (timeline->get_pick()) {
     case GLUI_TIMELINE_PICK_TICK: {
         const int keyframe = timeline->get_picked_tick();
         char label[48];
         snprintf(label, sizeof label, "time change to keyframe %d", keyframe);
-        return goToTime(keyframes[keyframe].getTime(), keyframe, label, NO_RUN, EditGesture::Own);
+        return goToTime(document.keyframes[keyframe].getTime(), keyframe, label, NO_RUN, EditGesture::Own);
     }
     case GLUI_TIMELINE_PICK_TIME:
         return goToTime(nearestFrameTime(timeline->get_picked_time(), end), -1, "time change on the timeline",
                         TIMELINE_RUN, editGesture(*timeline));
     case GLUI_TIMELINE_PICK_WHEEL: {
-        float t = joint_ui_data->getTime();
+        float t = document.joint_ui_data.getTime();
         for (int n = timeline->get_wheel_steps(); n > 0; n--) t = frameTimeAfter(t);
         for (int n = timeline->get_wheel_steps(); n < 0; n++) t = frameTimeBefore(t);
         return goToTime(t, -1, "time change on the timeline", TIMELINE_RUN, editGesture(*timeline));

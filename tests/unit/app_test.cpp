@@ -21,11 +21,15 @@
 #include <vector>
 
 #include "animator.h"
+#include "application.h"
+#include "control_display.h"
 #include "control_windows.h"
+#include "editing.h"
 #include "frame_files.h"
 #include "glui.h"
-#include "keyframe_editing.h"
+#include "keyframe_buttons.h"
 #include "keyframe_table.h"
+#include "playback.h"
 #include "pose_commands.h"
 #include "scratch_files.h"
 #include "transport.h"
@@ -36,8 +40,20 @@ void startOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    initDS();
     initGlui();
+}
+
+GLUI* keyframeControl() { return GLUI_Master.find_glui("Keyframe Control"); }
+
+// The status line, and the summary beside Quit: the window's static texts.
+GLUI_StaticText* staticText(int nth) {
+    int seen = 0;
+    for (const auto& control : keyframeControl()->get_controls()) {
+        auto* text = dynamic_cast<GLUI_StaticText*>(control.get());
+        if (text && seen++ == nth) return text;
+    }
+    ADD_FAILURE() << "no static text " << nth;
+    return nullptr;
 }
 
 GLUI_Spinner* spinner(const char* window, const char* label, int nth = 0) {
@@ -48,7 +64,7 @@ GLUI_Spinner* spinner(const char* window, const char* label, int nth = 0) {
     return s;
 }
 
-std::string statusText() { return status->get_text(); }
+std::string statusText() { return shownStatus(); }
 
 // Runs each test in a fresh temporary directory with the start-up state.
 class App : public ::testing::Test {
@@ -65,18 +81,10 @@ protected:
 
     // The state the program starts with, for a test that runs several cases.
     void startAfresh() {
-        if (animate_mode) animateButton(0);
-        Keyframe fresh;
-        for (int i = 0; i < MAX_KEYFRAMES; i++) {
-            keyframes[i] = fresh;
-            keyframes[i].setID(i);
-        }
-        maxValidKeyframe = 0;
-        *joint_ui_data = fresh;
-        showJointRecord();
+        stopPlayback();
         // The next test starts, as the program does, with nothing to undo or lose.
-        markKeyframesSaved();
-        followEditState();
+        document.startAfresh();
+        showJointRecord();
         showAnimationSummary();
     }
 
@@ -86,18 +94,18 @@ protected:
 
 TEST_F(App, StartsWithOneKeyframeAtTimeZeroAndTheControlsShowingIt) {
     for (int i = 0; i < MAX_KEYFRAMES; i++) {
-        EXPECT_EQ(keyframes[i].getID(), i);
-        EXPECT_EQ(keyframes[i].getTime(), 0.0f);
-        for (int d = 0; d < NUM_DOFS; d++) EXPECT_EQ(keyframes[i].getDOF(d), 0.0f);
+        EXPECT_EQ(document.keyframes[i].getID(), i);
+        EXPECT_EQ(document.keyframes[i].getTime(), 0.0f);
+        for (int d = 0; d < NUM_DOFS; d++) EXPECT_EQ(document.keyframes[i].getDOF(d), 0.0f);
     }
-    EXPECT_EQ(maxValidKeyframe, 0);
-    EXPECT_EQ(joint_ui_data->getID(), 0);
-    EXPECT_EQ(joint_ui_data->getTime(), 0.0f);
-    EXPECT_EQ(animate_mode, 0);
+    EXPECT_EQ(document.maxValidKeyframe, 0);
+    EXPECT_EQ(document.joint_ui_data.getID(), 0);
+    EXPECT_EQ(document.joint_ui_data.getTime(), 0.0f);
+    EXPECT_FALSE(playing());
     EXPECT_EQ(GLUI_Master.get_glutIdleFunc(), nullptr);
     EXPECT_EQ(DUMP_SEC_PER_FRAME, 0.041666668f);
     EXPECT_EQ(statusText(), "Status: Ready");
-    EXPECT_EQ(renderStyle, 0);
+    EXPECT_EQ(viewSettings.renderStyle, 0);
 }
 
 // Every joint spinner edits its own DOF of the joint record, within its
@@ -140,11 +148,11 @@ TEST_F(App, JointSpinnersAreBoundToTheirDofsWithTheirLimits) {
         GLUI_Spinner* s = spinner("Joint Control", j.label, j.nth);
         const float inside = j.low + (j.high - j.low) * 0.25f;
         s->user_set_float(inside);
-        for (int d = 0; d < NUM_DOFS; d++) EXPECT_EQ(joint_ui_data->getDOF(d), d == j.dof ? inside : 0.0f) << d;
+        for (int d = 0; d < NUM_DOFS; d++) EXPECT_EQ(document.joint_ui_data.getDOF(d), d == j.dof ? inside : 0.0f) << d;
         s->user_set_float(j.high + 1);
-        EXPECT_EQ(joint_ui_data->getDOF(j.dof), j.wraps ? j.low : j.high);
+        EXPECT_EQ(document.joint_ui_data.getDOF(j.dof), j.wraps ? j.low : j.high);
         s->user_set_float(j.low - 1);
-        EXPECT_EQ(joint_ui_data->getDOF(j.dof), j.wraps ? j.high : j.low);
+        EXPECT_EQ(document.joint_ui_data.getDOF(j.dof), j.wraps ? j.high : j.low);
         s->user_set_float(0.0f);
     }
 }
@@ -192,8 +200,9 @@ TEST(WindowSize, ComesFromExactlyTwoArguments) {
 // Control", and a long status message must read in full without widening it.
 TEST_F(App, KeyframeControlStaysNarrowAndWrapsLongStatusText) {
     int width, height;
-    glui_keyframe->measure(width, height);
+    keyframeControl()->measure(width, height);
     EXPECT_LT(width, 367);
+    GLUI_StaticText* status = staticText(0);
     const float oneLine = status->get_rect().h;
 
     for (const char* message : {"Status: Invalid keyframe file keyframes.txt at line 2147483647",
@@ -201,7 +210,7 @@ TEST_F(App, KeyframeControlStaysNarrowAndWrapsLongStatusText) {
                                 "Status: Failed to write file keyframes.txt: No space left on device"}) {
         status->set_text(message);
         int w, h;
-        glui_keyframe->measure(w, h);
+        keyframeControl()->measure(w, h);
         EXPECT_EQ(w, width) << message;
         const GLUI_Rect r = status->get_rect();
         EXPECT_LE(r.x + r.w, w) << message;
@@ -214,13 +223,13 @@ TEST_F(App, KeyframeControlStaysNarrowAndWrapsLongStatusText) {
 TEST_F(App, LoadKeyframeCopiesTheSlotAndShowsIt) {
     spinner("Keyframe Control", "Keyframe ID:")->user_set_int(7);
     loadKeyframeButton(0);
-    EXPECT_EQ(joint_ui_data->getID(), 7);
-    EXPECT_EQ(joint_ui_data->getTime(), 0.0f);
+    EXPECT_EQ(document.joint_ui_data.getID(), 7);
+    EXPECT_EQ(document.joint_ui_data.getTime(), 0.0f);
     EXPECT_EQ(statusText(), "Status: Keyframe 7 loaded successfully");
 
-    keyframes[2].setTime(1.5f);
-    *keyframes[2].getDOFPtr(ROOT_TRANSLATE_Y) = 2.25f;
-    *keyframes[2].getDOFPtr(L_KNEE) = 30.0f;
+    document.keyframes[2].setTime(1.5f);
+    *document.keyframes[2].getDOFPtr(ROOT_TRANSLATE_Y) = 2.25f;
+    *document.keyframes[2].getDOFPtr(L_KNEE) = 30.0f;
     spinner("Keyframe Control", "Keyframe ID:")->user_set_int(2);
     loadKeyframeButton(0);
     EXPECT_FLOAT_EQ(spinner("Keyframe Control", "Time:")->get_float_val(), 1.5f);
@@ -232,23 +241,23 @@ TEST_F(App, LoadKeyframeCopiesTheSlotAndShowsIt) {
 TEST_F(App, LoadKeyframeBringsStoredValuesWithinTheControlsLimits) {
     // As a keyframe file can leave them: an ID beyond the table and a knee
     // angle beyond its limit.
-    keyframes[3].setID(40);
-    *keyframes[3].getDOFPtr(R_KNEE) = 90.0f;
-    joint_ui_data->setID(3);
-    glui_keyframe->sync_live();
+    document.keyframes[3].setID(40);
+    *document.keyframes[3].getDOFPtr(R_KNEE) = 90.0f;
+    document.joint_ui_data.setID(3);
+    keyframeControl()->sync_live();
 
     loadKeyframeButton(0);
 
-    EXPECT_EQ(joint_ui_data->getID(), 31);
-    EXPECT_EQ(joint_ui_data->getDOF(R_KNEE), 75.0f);
-    EXPECT_EQ(keyframes[3].getID(), 40);
-    EXPECT_EQ(keyframes[3].getDOF(R_KNEE), 90.0f);
+    EXPECT_EQ(document.joint_ui_data.getID(), 31);
+    EXPECT_EQ(document.joint_ui_data.getDOF(R_KNEE), 75.0f);
+    EXPECT_EQ(document.keyframes[3].getID(), 40);
+    EXPECT_EQ(document.keyframes[3].getDOF(R_KNEE), 90.0f);
     // The next Update Keyframe would store into slot 31, so the status says so.
     EXPECT_EQ(statusText(), "Status: Keyframe 3 loaded successfully; it carries ID 31");
 }
 
 TEST_F(App, UpdateKeyframeStoresThePoseAndExtendsTheAnimation) {
-    const float* dofAddress = joint_ui_data->getDOFPtr(0);
+    const float* dofAddress = document.joint_ui_data.getDOFPtr(0);
     spinner("Joint Control", "translate x:")->user_set_float(1.25f);
     spinner("Joint Control", "rotate z:")->user_set_float(-90.0f);
     spinner("Keyframe Control", "Time:")->user_set_float(2.5f);
@@ -256,67 +265,67 @@ TEST_F(App, UpdateKeyframeStoresThePoseAndExtendsTheAnimation) {
 
     updateKeyframeButton(0);
     EXPECT_EQ(statusText(), "Status: Keyframe 5 updated; keyframes 1-4 in between hold no pose of yours");
-    EXPECT_EQ(maxValidKeyframe, 5);
-    EXPECT_EQ(keyframes[5].getID(), 5);
-    EXPECT_EQ(keyframes[5].getTime(), 2.5f);
-    EXPECT_EQ(keyframes[5].getDOF(ROOT_TRANSLATE_X), 1.25f);
-    EXPECT_EQ(keyframes[5].getDOF(ROOT_ROTATE_Z), -90.0f);
+    EXPECT_EQ(document.maxValidKeyframe, 5);
+    EXPECT_EQ(document.keyframes[5].getID(), 5);
+    EXPECT_EQ(document.keyframes[5].getTime(), 2.5f);
+    EXPECT_EQ(document.keyframes[5].getDOF(ROOT_TRANSLATE_X), 1.25f);
+    EXPECT_EQ(document.keyframes[5].getDOF(ROOT_ROTATE_Z), -90.0f);
 
     // A lower slot never shortens the animation.
     spinner("Keyframe Control", "Keyframe ID:")->user_set_int(2);
     updateKeyframeButton(0);
-    EXPECT_EQ(maxValidKeyframe, 5);
+    EXPECT_EQ(document.maxValidKeyframe, 5);
 
     // What was stored comes back exactly.
     spinner("Joint Control", "translate x:")->user_set_float(-3.0f);
     spinner("Keyframe Control", "Keyframe ID:")->user_set_int(5);
     loadKeyframeButton(0);
-    EXPECT_EQ(joint_ui_data->getDOF(ROOT_TRANSLATE_X), 1.25f);
-    EXPECT_EQ(joint_ui_data->getTime(), 2.5f);
-    EXPECT_EQ(joint_ui_data->getDOFPtr(0), dofAddress);
+    EXPECT_EQ(document.joint_ui_data.getDOF(ROOT_TRANSLATE_X), 1.25f);
+    EXPECT_EQ(document.joint_ui_data.getTime(), 2.5f);
+    EXPECT_EQ(document.joint_ui_data.getDOFPtr(0), dofAddress);
 }
 
 TEST_F(App, KeyframeFileButtonsReportOnTheStatusLine) {
     loadKeyframesFromFileButton(0);
     EXPECT_EQ(statusText(), "Status: Failed to open file keyframes.txt: No such file or directory");
 
-    keyframes[1].setTime(1.0f);
-    *keyframes[1].getDOFPtr(HEAD) = 12.5f;
-    maxValidKeyframe = 1;
+    document.keyframes[1].setTime(1.0f);
+    *document.keyframes[1].getDOFPtr(HEAD) = 12.5f;
+    document.maxValidKeyframe = 1;
     saveKeyframesToFileButton(0);
     EXPECT_EQ(statusText(), "Status: Keyframes saved successfully");
 
     // A table that differs from the file is replaced only on a second press.
-    keyframes[1].setTime(9.0f);
-    maxValidKeyframe = 0;
+    document.keyframes[1].setTime(9.0f);
+    document.maxValidKeyframe = 0;
     loadKeyframesFromFileButton(0);
     EXPECT_EQ(statusText(), "Status: Unsaved keyframes: press Load Keyframes From File again to replace them");
-    EXPECT_EQ(keyframes[1].getTime(), 9.0f);
+    EXPECT_EQ(document.keyframes[1].getTime(), 9.0f);
     loadKeyframesFromFileButton(0);
     EXPECT_EQ(statusText(), "Status: Keyframes loaded successfully");
-    EXPECT_EQ(maxValidKeyframe, 1);
-    EXPECT_EQ(keyframes[1].getTime(), 1.0f);
-    EXPECT_EQ(keyframes[1].getDOF(HEAD), 12.5f);
+    EXPECT_EQ(document.maxValidKeyframe, 1);
+    EXPECT_EQ(document.keyframes[1].getTime(), 1.0f);
+    EXPECT_EQ(document.keyframes[1].getDOF(HEAD), 12.5f);
 
     std::ofstream("keyframes.txt") << "1\n\n0\n0.0\nbad\n";
     loadKeyframesFromFileButton(0);
     EXPECT_EQ(statusText(), "Status: Invalid keyframe file keyframes.txt at line 5");
-    EXPECT_EQ(maxValidKeyframe, 1);
+    EXPECT_EQ(document.maxValidKeyframe, 1);
 }
 
 // A render of keyframes near the float limit can leave such a pose in the
 // joint record; stored, it could be neither played nor saved.
 TEST_F(App, UpdateAndSaveRefuseValuesThatAreNotFiniteNamingTheKeyframeAndTheValue) {
     std::ofstream("keyframes.txt") << "old";
-    joint_ui_data->setID(4);
-    *joint_ui_data->getDOFPtr(R_KNEE) = std::numeric_limits<float>::quiet_NaN();
+    document.joint_ui_data.setID(4);
+    *document.joint_ui_data.getDOFPtr(R_KNEE) = std::numeric_limits<float>::quiet_NaN();
     updateKeyframeButton(0);
     EXPECT_EQ(statusText(), "Status: Keyframe 4 not updated: right knee is not a finite number");
-    EXPECT_EQ(keyframes[4].getDOF(R_KNEE), 0.0f);
-    EXPECT_EQ(maxValidKeyframe, 0);
+    EXPECT_EQ(document.keyframes[4].getDOF(R_KNEE), 0.0f);
+    EXPECT_EQ(document.maxValidKeyframe, 0);
 
-    maxValidKeyframe = 2;
-    keyframes[2].setTime(-std::numeric_limits<float>::infinity());
+    document.maxValidKeyframe = 2;
+    document.keyframes[2].setTime(-std::numeric_limits<float>::infinity());
     saveKeyframesToFileButton(0);
     EXPECT_EQ(statusText(), "Status: Keyframes not saved: time of keyframe 2 is not a finite number");
     std::ifstream in("keyframes.txt");
@@ -355,36 +364,37 @@ TEST_F(App, FileFailuresSayWhy) {
 
 TEST_F(App, StartStopTogglesPlaybackAndItsIdleCallback) {
     animateButton(0);
-    EXPECT_EQ(animate_mode, 1);
+    EXPECT_TRUE(playing());
     EXPECT_EQ(GLUI_Master.get_glutIdleFunc(), &animate);
     EXPECT_EQ(statusText(), "Status: Animating...");
 
     animateButton(12345);
-    EXPECT_EQ(animate_mode, 0);
+    EXPECT_FALSE(playing());
     EXPECT_EQ(GLUI_Master.get_glutIdleFunc(), nullptr);
     EXPECT_EQ(statusText(), "Status: Animation stopped");
 }
 
 TEST_F(App, PlaybackStepPutsThePoseIntoTheJointRecordAndOnlyTimeFollows) {
     // Translate x from -2 at 0 s to 2 at 100 s: the step runs close to 0 s.
-    *keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
-    keyframes[1].setTime(100.0f);
-    *keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
-    maxValidKeyframe = 1;
+    *document.keyframes[0].getDOFPtr(ROOT_TRANSLATE_X) = -2.0f;
+    document.keyframes[1].setTime(100.0f);
+    *document.keyframes[1].getDOFPtr(ROOT_TRANSLATE_X) = 2.0f;
+    document.maxValidKeyframe = 1;
 
     animateButton(0);
     animationStep();
-    const float t = joint_ui_data->getTime();
+    const float t = document.joint_ui_data.getTime();
     EXPECT_GE(t, 0.0f);
     EXPECT_LT(t, 5.0f);
-    EXPECT_NEAR(joint_ui_data->getDOF(ROOT_TRANSLATE_X), -2.0f + 4.0f * t / 100.0f, 1e-4f);
+    EXPECT_NEAR(document.joint_ui_data.getDOF(ROOT_TRANSLATE_X), -2.0f + 4.0f * t / 100.0f, 1e-4f);
     EXPECT_FLOAT_EQ(spinner("Keyframe Control", "Time:")->get_float_val(), t);
     EXPECT_EQ(spinner("Joint Control", "translate x:")->get_float_val(), 0.0f);
     animateButton(0);
-    EXPECT_EQ(joint_ui_data->getTime(), t);  // stopping keeps the last time
+    EXPECT_EQ(document.joint_ui_data.getTime(), t);  // stopping keeps the last time
     // ... and the joint spinners then show the pose Update Keyframe would store.
-    EXPECT_EQ(spinner("Joint Control", "translate x:")->get_float_val(), joint_ui_data->getDOF(ROOT_TRANSLATE_X));
-    EXPECT_NE(joint_ui_data->getDOF(ROOT_TRANSLATE_X), 0.0f);
+    EXPECT_EQ(spinner("Joint Control", "translate x:")->get_float_val(),
+              document.joint_ui_data.getDOF(ROOT_TRANSLATE_X));
+    EXPECT_NE(document.joint_ui_data.getDOF(ROOT_TRANSLATE_X), 0.0f);
 }
 
 // Playback moves only the playhead: a table loaded while it runs must show
@@ -409,8 +419,8 @@ TEST_F(App, KeyframesLoadedDuringPlaybackShowOnTheTimeline) {
     const std::string shown = timeline->shown_text();
     EXPECT_EQ(shown.rfind("ticks 0.000,50.000 selected 0 playhead ", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 11), " end 50.000") << shown;
-    EXPECT_GT(joint_ui_data->getTime(), 0.0f);
-    EXPECT_EQ(timeline->get_playhead(), joint_ui_data->getTime());
+    EXPECT_GT(document.joint_ui_data.getTime(), 0.0f);
+    EXPECT_EQ(timeline->get_playhead(), document.joint_ui_data.getTime());
 }
 
 TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
@@ -446,16 +456,16 @@ TEST_F(App, UpdateKeyframeSaysWhatTheAnimationNowHolds) {
          "Status: Keyframe 3 updated; its time equals keyframe 2's, so playback jumps", 3},
     };
     for (const auto& c : cases) {
-        for (int i = 0; i < MAX_KEYFRAMES; i++) keyframes[i].setTime(i <= 2 ? (float)i : 0.0f);
-        maxValidKeyframe = 2;
+        for (int i = 0; i < MAX_KEYFRAMES; i++) document.keyframes[i].setTime(i <= 2 ? (float)i : 0.0f);
+        document.maxValidKeyframe = 2;
         spinner("Keyframe Control", "Keyframe ID:")->user_set_int(c.id);
         spinner("Keyframe Control", "Time:")->user_set_float(c.time);
         updateKeyframeButton(0);
         EXPECT_EQ(statusText(), c.status) << c.name;
-        EXPECT_EQ(keyframes[c.id].getTime(), c.time) << c.name;
-        EXPECT_EQ(maxValidKeyframe, c.lastKeyframe) << c.name;
-        EXPECT_EQ(animationSummaryText->get_text(),
-                  animationSummary(c.lastKeyframe, keyframes[c.lastKeyframe].getTime()) + ", unsaved")
+        EXPECT_EQ(document.keyframes[c.id].getTime(), c.time) << c.name;
+        EXPECT_EQ(document.maxValidKeyframe, c.lastKeyframe) << c.name;
+        EXPECT_EQ(std::string(staticText(1)->get_text()),
+                  animationSummary(c.lastKeyframe, document.keyframes[c.lastKeyframe].getTime()) + ", unsaved")
             << c.name;
     }
 }
@@ -525,7 +535,7 @@ TEST_F(App, LoadingKeyframesWhoseTimesDoNotRiseSaysWhere) {
         scratch::writeFile("keyframes.txt", file);
         loadKeyframesFromFileButton(0);
         EXPECT_EQ(statusText(), c.status) << file;
-        EXPECT_EQ(maxValidKeyframe, (int)c.times.size() - 1);
+        EXPECT_EQ(document.maxValidKeyframe, (int)c.times.size() - 1);
     }
 }
 
@@ -551,32 +561,32 @@ TEST_F(App, EditsDuringPlaybackStopItAndStand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        keyframes[1].setTime(10.0f);
-        *keyframes[1].getDOFPtr(HEAD) = 100.0f;
-        maxValidKeyframe = 1;
-        joint_ui_data->setID(1);
+        document.keyframes[1].setTime(10.0f);
+        *document.keyframes[1].getDOFPtr(HEAD) = 100.0f;
+        document.maxValidKeyframe = 1;
+        document.joint_ui_data.setID(1);
         animateButton(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         animationStep();
-        const float shownHead = joint_ui_data->getDOF(HEAD), shownTime = joint_ui_data->getTime();
+        const float shownHead = document.joint_ui_data.getDOF(HEAD), shownTime = document.joint_ui_data.getTime();
         ASSERT_GT(shownHead, 0.0f);
 
         c.edit();
-        EXPECT_EQ(animate_mode, 0);
+        EXPECT_FALSE(playing());
         EXPECT_EQ(statusText(), c.status);
-        EXPECT_EQ(joint_ui_data->getDOF(HEAD), c.head < 0 ? shownHead : c.head);
-        EXPECT_EQ(joint_ui_data->getTime(), c.time < 0 ? shownTime : c.time);
-        EXPECT_EQ(spinner("Joint Control", "head:")->get_float_val(), joint_ui_data->getDOF(HEAD));
+        EXPECT_EQ(document.joint_ui_data.getDOF(HEAD), c.head < 0 ? shownHead : c.head);
+        EXPECT_EQ(document.joint_ui_data.getTime(), c.time < 0 ? shownTime : c.time);
+        EXPECT_EQ(spinner("Joint Control", "head:")->get_float_val(), document.joint_ui_data.getDOF(HEAD));
 
         // Undo takes back the edit, and then the playback it stopped.
         undoEdit();
         EXPECT_EQ(statusText(), c.undone);
         if (c.undone != std::string("Status: Undid playback")) {
-            EXPECT_EQ(joint_ui_data->getDOF(HEAD), shownHead);
+            EXPECT_EQ(document.joint_ui_data.getDOF(HEAD), shownHead);
             undoEdit();
             EXPECT_EQ(statusText(), "Status: Undid playback");
         }
-        EXPECT_EQ(joint_ui_data->getDOF(HEAD), 0.0f);
+        EXPECT_EQ(document.joint_ui_data.getDOF(HEAD), 0.0f);
         startAfresh();
     }
 }
@@ -586,42 +596,42 @@ TEST_F(App, UpdateKeyframeIsRefusedWhilePlaying) {
     animateButton(0);
     updateKeyframeButton(0);
     EXPECT_EQ(statusText(), "Status: Stop the animation before updating a keyframe");
-    EXPECT_EQ(maxValidKeyframe, 0);
-    EXPECT_EQ(keyframes[3].getID(), 3);
-    EXPECT_EQ(keyframes[3].getTime(), 0.0f);
+    EXPECT_EQ(document.maxValidKeyframe, 0);
+    EXPECT_EQ(document.keyframes[3].getID(), 3);
+    EXPECT_EQ(document.keyframes[3].getTime(), 0.0f);
 }
 
 TEST_F(App, CtrlCAndCtrlVCopyAndPasteTheJointValuesAlone) {
-    *joint_ui_data->getDOFPtr(HEAD) = 30.0f;
-    joint_ui_data->setTime(1.5f);
+    *document.joint_ui_data.getDOFPtr(HEAD) = 30.0f;
+    document.joint_ui_data.setTime(1.5f);
     EXPECT_FALSE(poseClipboardKey(3, 0));
     EXPECT_FALSE(poseClipboardKey(26, GLUT_ACTIVE_CTRL));  // Ctrl+Z: undo's
     EXPECT_TRUE(poseClipboardKey(3, GLUT_ACTIVE_CTRL));
     EXPECT_EQ(statusText(), "Status: Pose copied");
 
-    *joint_ui_data->getDOFPtr(HEAD) = -10.0f;
-    joint_ui_data->setTime(2.0f);
-    joint_ui_data->setID(4);
+    *document.joint_ui_data.getDOFPtr(HEAD) = -10.0f;
+    document.joint_ui_data.setTime(2.0f);
+    document.joint_ui_data.setID(4);
     EXPECT_TRUE(poseClipboardKey(22, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT));
     EXPECT_EQ(statusText(), "Status: Pose pasted");
-    EXPECT_EQ(joint_ui_data->getDOF(HEAD), 30.0f);
-    EXPECT_EQ(joint_ui_data->getTime(), 2.0f);
-    EXPECT_EQ(joint_ui_data->getID(), 4);
+    EXPECT_EQ(document.joint_ui_data.getDOF(HEAD), 30.0f);
+    EXPECT_EQ(document.joint_ui_data.getTime(), 2.0f);
+    EXPECT_EQ(document.joint_ui_data.getID(), 4);
 }
 
 TEST_F(App, MirrorPoseStopsPlaybackAndMirrorsThePoseItShowed) {
-    keyframes[1].setTime(10.0f);
-    *keyframes[1].getDOFPtr(R_KNEE) = 60.0f;
-    maxValidKeyframe = 1;
+    document.keyframes[1].setTime(10.0f);
+    *document.keyframes[1].getDOFPtr(R_KNEE) = 60.0f;
+    document.maxValidKeyframe = 1;
     animateButton(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     animationStep();
-    const float knee = joint_ui_data->getDOF(R_KNEE);
+    const float knee = document.joint_ui_data.getDOF(R_KNEE);
     ASSERT_GT(knee, 0.0f);
     mirrorPoseButton(0);
-    EXPECT_EQ(animate_mode, 0);
-    EXPECT_EQ(joint_ui_data->getDOF(L_KNEE), knee);
-    EXPECT_EQ(joint_ui_data->getDOF(R_KNEE), 0.0f);
+    EXPECT_FALSE(playing());
+    EXPECT_EQ(document.joint_ui_data.getDOF(L_KNEE), knee);
+    EXPECT_EQ(document.joint_ui_data.getDOF(R_KNEE), 0.0f);
     EXPECT_EQ(statusText(), "Status: Pose mirrored");
 }
 
@@ -662,13 +672,13 @@ TEST(Transport, FramesStepOnTheRenderGridAndKeyframesByTime) {
 TEST_F(App, PlaybackRestartsOnceTheLastKeyframeTimeIsReached) {
     // The last keyframe at 0.05 s, the step well after it: a clock that did
     // not restart would read about 0.1 s.
-    keyframes[1].setTime(0.05f);
-    maxValidKeyframe = 1;
+    document.keyframes[1].setTime(0.05f);
+    document.maxValidKeyframe = 1;
     animateButton(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     animationStep();
-    EXPECT_LT(joint_ui_data->getTime(), 0.05f);
-    EXPECT_LT(animationTimer->elapsed(), 0.05);
+    EXPECT_LT(document.joint_ui_data.getTime(), 0.05f);
+    EXPECT_LT(playbackClock().elapsed(), 0.05);
 }
 
 TEST(FrameCount, CoversTimeZeroToTheLastKeyframeAt24PerSecond) {

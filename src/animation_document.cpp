@@ -1,0 +1,248 @@
+#include "animation_document.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "interpolation.h"
+#include "keyframe_file.h"
+#include "keyframe_load_failure.h"
+#include "keyframe_table.h"
+
+namespace {
+
+__attribute__((format(printf, 1, 2))) std::string format(const char* text, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, text);
+    vsnprintf(line, sizeof line, text, args);
+    va_end(args);
+    return line;
+}
+
+// Only what the keyframe file holds: slots 0 .. maxValid.
+bool sameTable(const EditState& a, const EditState& b) {
+    if (a.maxValid != b.maxValid) return false;
+    for (int i = 0; i <= a.maxValid; i++)
+        if (!sameBits(a.table[i], b.table[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+AnimationDocument::AnimationDocument(Clock clock) : clock(std::move(clock)) { startAfresh(); }
+
+void AnimationDocument::startAfresh() {
+    const Keyframe fresh;
+    for (int i = 0; i < MAX_KEYFRAMES; i++) {
+        keyframes[i] = fresh;
+        keyframes[i].setID(i);
+    }
+    maxValidKeyframe = 0;
+    joint_ui_data = fresh;
+    // What a document starts with is nothing to lose, and no step to undo.
+    history.clear();
+    runs.reset();
+    baseline = saved = state();
+}
+
+void AnimationDocument::jointRecordChanged() {
+    if (showJointRecord) showJointRecord();
+}
+
+Outcome AnimationDocument::loadSlot() {
+    const int id = joint_ui_data.getID();
+    joint_ui_data = keyframes[id];
+    jointRecordChanged();
+    recordStep("Load Keyframe " + std::to_string(id));
+    // The next Update Keyframe stores into the slot of the ID now shown,
+    // which a keyframe file can make another one than this.
+    const int shownID = joint_ui_data.getID();
+    if (shownID != id) return {format("Status: Keyframe %d loaded successfully; it carries ID %d", id, shownID)};
+    return {format("Status: Keyframe %d loaded successfully", id)};
+}
+
+// Storing beyond the last keyframe extends the animation to that slot, so
+// that what the user stores is played and saved. What the update leaves that
+// the user may not expect (slots in between that join the animation, a time
+// out of order with the neighbours' or equal to one) is said. A pose that is
+// not finite (a render of keyframes near the float limit can interpolate to
+// one) is refused: it could be neither played nor saved.
+Outcome AnimationDocument::updateSlot() {
+    const int id = joint_ui_data.getID();
+    const int bad = joint_ui_data.firstNonFiniteValue();
+    if (bad >= 0)
+        return {format("Status: Keyframe %d not updated: %s is not a finite number", id, keyframeValueName(bad))};
+    const int previousLast = maxValidKeyframe;
+    const float previousTime = keyframes[id].getTime();
+    keyframes[id] = joint_ui_data;
+    if (id > maxValidKeyframe) maxValidKeyframe = id;
+    recordStep("Update Keyframe " + std::to_string(id));
+
+    std::string warnings;
+    const float t = keyframes[id].getTime();
+    if (id <= previousLast && t != previousTime)
+        warnings += format("; its time moved from %.3f s to %.3f s", previousTime, t);
+    if (id > previousLast + 1) warnings += slotsJoinedNote(previousLast + 1, id - 1);
+    warnings += timeOrderNote(id);
+    if (warnings.empty()) return {format("Status: Keyframe %d updated successfully", id)};
+    return {format("Status: Keyframe %d updated%s", id, warnings.c_str())};
+}
+
+// Slots first .. last join the animation: what they hold. Only a load leaves
+// anything but the start-up pose beyond the last keyframe (the slots above a
+// shorter file's keep what they held), so those are said to be from before
+// it, with their times, before a save takes them into the file.
+std::string AnimationDocument::slotsJoinedNote(int first, int last) const {
+    bool earlier = false;
+    for (int i = first; i <= last; i++) earlier = earlier || !holdsStartSlot(keyframes, i);
+    if (!earlier) {
+        if (first == last) return format("; keyframe %d in between holds no pose of yours", first);
+        return format("; keyframes %d-%d in between hold no pose of yours", first, last);
+    }
+    // The times of the first few, and of the last; the status line is short.
+    const int SHOWN_TIMES = 3;
+    std::string times;
+    for (int i = first; i <= last; i++) {
+        const bool skipped = i - first >= SHOWN_TIMES && i < last;
+        if (skipped && i - first > SHOWN_TIMES) continue;
+        times += (i == first ? "" : ", ") + (skipped ? "..." : format("%.3f", keyframes[i].getTime()));
+    }
+    if (first == last)
+        return format("; keyframe %d in between holds a pose from before the last load, at %s s", first, times.c_str());
+    return format("; keyframes %d-%d in between hold poses from before the last load, at %s s", first, last,
+                  times.c_str());
+}
+
+// Keyframe id's time against its neighbours': playback jumps where a time is
+// not after the one before it.
+std::string AnimationDocument::timeOrderNote(int id) const {
+    const float t = keyframes[id].getTime();
+    if (id > 0 && t <= keyframes[id - 1].getTime()) {
+        if (t < keyframes[id - 1].getTime())
+            return format("; its time is before keyframe %d's, so playback jumps", id - 1);
+        return format("; its time equals keyframe %d's, so playback jumps", id - 1);
+    }
+    if (id < maxValidKeyframe && t >= keyframes[id + 1].getTime()) {
+        if (t > keyframes[id + 1].getTime())
+            return format("; its time is after keyframe %d's, so playback jumps", id + 1);
+        return format("; its time equals keyframe %d's, so playback jumps", id + 1);
+    }
+    return "";
+}
+
+// The new keyframe goes after every one at or before its time; the later
+// ones move up a slot, each taking its new index as its ID.
+Outcome AnimationDocument::insertSlot() {
+    const float time = joint_ui_data.getTime();
+    const int bad = joint_ui_data.firstNonFiniteValue();
+    if (bad >= 0) return {format("Status: Keyframe not inserted: %s is not a finite number", keyframeValueName(bad))};
+    const InsertResult result = insertKeyframe(keyframes, maxValidKeyframe, joint_ui_data.getDOFVector(), time);
+    switch (result.status) {
+    case InsertStatus::TABLE_FULL:
+        return {format("Status: Keyframe not inserted: all %d keyframes are in use", MAX_KEYFRAMES)};
+    case InsertStatus::TIME_TAKEN:
+        return {format("Status: Keyframe not inserted: keyframe %d is at %.3f s: use Update Keyframe", result.slot,
+                       keyframes[result.slot].getTime())};
+    case InsertStatus::INSERTED: break;
+    }
+    joint_ui_data.setID(result.slot);
+    jointRecordChanged();
+    recordStep("Insert Keyframe " + std::to_string(result.slot));
+    return {format("Status: Keyframe %d inserted at %.3f s", result.slot, time)};
+}
+
+Outcome AnimationDocument::deleteSlot() {
+    const int id = joint_ui_data.getID();
+    switch (deleteKeyframe(keyframes, maxValidKeyframe, id)) {
+    case DeleteStatus::ONLY_KEYFRAME: return {format("Status: Keyframe %d not deleted: it is the only keyframe", id)};
+    case DeleteStatus::NO_SUCH_KEYFRAME:
+        return {format("Status: Keyframe %d not deleted: the animation ends at keyframe %d", id, maxValidKeyframe)};
+    case DeleteStatus::DELETED: break;
+    }
+    recordStep("Delete Keyframe " + std::to_string(id));
+    if (maxValidKeyframe == 0) return {format("Status: Keyframe %d deleted; keyframe 0 remains", id)};
+    return {format("Status: Keyframe %d deleted; keyframes 0-%d remain", id, maxValidKeyframe)};
+}
+
+// The joint record then shows keyframe 0, as Load Keyframe would, so that
+// the next Update Keyframe stores a pose of the file's.
+Outcome AnimationDocument::loadFile(const char* path) {
+    const LoadResult result = loadKeyframes(path, keyframes, &maxValidKeyframe);
+    if (result.kind != LoadResult::Loaded) return {"Status: " + keyframeLoadFailure(path, result)};
+    joint_ui_data = keyframes[0];
+    joint_ui_data.setID(0);
+    jointRecordChanged();
+    recordStep("Load Keyframes From File");
+    saved = state();
+    // The file is the user's to keep as it is; where its times do not rise,
+    // playback and the frames jump there, which is said.
+    const int jump = firstKeyframeOutOfOrder(keyframes, maxValidKeyframe);
+    if (jump < 0) return {"Status: Keyframes loaded successfully"};
+    const bool equal = keyframes[jump].getTime() == keyframes[jump - 1].getTime();
+    return {format("Status: Keyframes loaded successfully; keyframe %d's time %s keyframe %d's, so playback jumps",
+                   jump, equal ? "equals" : "is before", jump - 1)};
+}
+
+Outcome AnimationDocument::saveFile(const char* path) {
+    const SaveResult result = saveKeyframes(path, keyframes, maxValidKeyframe);
+    switch (result.kind) {
+    case SaveResult::Saved:
+    case SaveResult::SavedInPlace:
+        saved = state();
+        if (result.kind == SaveResult::Saved) return {"Status: Keyframes saved successfully"};
+        return {"Status: Keyframes saved successfully (in place, not atomic: the directory is not writable)"};
+    case SaveResult::NotFinite:
+        return {format("Status: Keyframes not saved: %s of keyframe %d is not a finite number",
+                       keyframeValueName(result.value), result.keyframe)};
+    case SaveResult::NotRegularFile: return {format("Status: Failed to open file %s: not a regular file", path)};
+    case SaveResult::OpenFailed: return {format("Status: Failed to open file %s: %s", path, strerror(result.error))};
+    case SaveResult::WriteFailed: break;
+    }
+    return {format("Status: Failed to write file %s: %s%s", path, strerror(result.error),
+                   result.damaged ? "; its old contents could not be put back" : "")};
+}
+
+bool AnimationDocument::unsaved() const { return !sameTable(state(), saved); }
+
+Outcome AnimationDocument::undo() { return travel(&History::undo, "Undid", "Status: Nothing to undo"); }
+
+Outcome AnimationDocument::redo() { return travel(&History::redo, "Redid", "Status: Nothing to redo"); }
+
+// One step back or forward: the state that step left comes back into the
+// table and the joint record, in place.
+Outcome AnimationDocument::travel(bool (History::*move)(EditState&, std::string&), const char* verb,
+                                  const char* nothing) {
+    EditState now = state();
+    std::string label;
+    if (!(history.*move)(now, label)) return {nothing};
+    now.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    baseline = now;
+    runs.reset();
+    jointRecordChanged();
+    return {format("Status: %s %s", verb, label.c_str())};
+}
+
+void AnimationDocument::recordStep(const std::string& label, int run, EditGesture gesture) {
+    const EditState now = state();
+    const bool sameRun = runs.joins(run, gesture, clock());
+    if (now == baseline) return;
+    if (!sameRun) history.record(label, baseline);
+    baseline = now;
+}
+
+void AnimationDocument::followEdits() {
+    baseline = state();
+    runs.reset();
+}
+
+Vector AnimationDocument::poseAt(float time) const { return animationPoseAt(keyframes, maxValidKeyframe, time); }
+
+std::string AnimationDocument::summary() const {
+    return animationSummary(maxValidKeyframe, endTime()) + (unsaved() ? ", unsaved" : "");
+}
+
+std::string animationSummary(int maxValid, float lastTime) {
+    if (maxValid == 0) return format("Keyframe 0, %.2f s", lastTime);
+    return format("Keyframes 0-%d, %.2f s", maxValid, lastTime);
+}

@@ -1,0 +1,107 @@
+#ifndef QUILLO_ANIMATION_DOCUMENT_H
+#define QUILLO_ANIMATION_DOCUMENT_H
+
+// The animation being edited and everything that belongs to it: the keyframe
+// table, the pose being edited (the joint record), the undo history, and what
+// the keyframe file held when it was last loaded or saved. Each operation a
+// user starts returns an Outcome for the status line. No window and no GL:
+// the program's controls bind to the joint record's fields and show the
+// outcomes; tests drive a document alone, on a clock of their own.
+
+#include <functional>
+#include <string>
+
+#include "edit_runs.h"
+#include "history.h"
+#include "keyframe.h"
+#include "vector.h"
+
+struct Outcome {
+    std::string status;  // the status line's text: "Status: Keyframe 3 updated successfully"
+};
+
+class AnimationDocument {
+public:
+    // Seconds that never go back; they decide which edits join one undo step.
+    using Clock = std::function<double()>;
+
+    // The start-up state: one keyframe, slot i holding ID i, time 0 and
+    // every DOF 0, as does the joint record; nothing to undo, nothing unsaved.
+    explicit AnimationDocument(Clock clock);
+    AnimationDocument(const AnimationDocument&) = delete;
+    AnimationDocument& operator=(const AnimationDocument&) = delete;
+    // Back to the start-up state, in place: the controls stay bound.
+    void startAfresh();
+
+    // The table: slots 0 .. maxValidKeyframe are the animation, and
+    // maxValidKeyframe lies in 0 .. MAX_KEYFRAMES - 1.
+    Keyframe keyframes[MAX_KEYFRAMES];
+    int maxValidKeyframe = 0;
+    // The pose being edited, with its time and its ID, which names the slot
+    // the keyframe operations use. It never moves: controls stay bound to
+    // its fields.
+    Keyframe joint_ui_data;
+
+    // Called once an operation has put a new pose into the joint record
+    // and before it records its step: the controls show it, and bring a
+    // value outside their limits (from a keyframe file) back within them.
+    void setJointRecordShown(std::function<void()> show) { showJointRecord = std::move(show); }
+
+    // Load Keyframe: the slot the joint record's ID names into the joint
+    // record, its stored ID included.
+    Outcome loadSlot();
+    // Update Keyframe: the joint record into the slot its ID names; storing
+    // beyond the last keyframe extends the animation to that slot. A pose
+    // that is not finite is refused.
+    Outcome updateSlot();
+    // Insert Keyframe: the joint record's pose at its time as a new keyframe
+    // in time order, which the joint record's ID then names.
+    Outcome insertSlot();
+    // Delete Keyframe: the slot the joint record's ID names.
+    Outcome deleteSlot();
+
+    // The keyframe file. A load that fails changes nothing; one that works
+    // shows the file's keyframe 0 in the joint record. Slots beyond the
+    // file's last keyframe keep what they held.
+    Outcome loadFile(const char* path);
+    Outcome saveFile(const char* path);
+    // Whether the table differs from what the last load or save left.
+    bool unsaved() const;
+
+    // Undo and redo of the steps below.
+    Outcome undo();
+    Outcome redo();
+    // A step was made: the state before it is what undo brings back. A step
+    // that changed nothing is none. Edits of one run join into one step as
+    // edit_runs.h says.
+    void recordStep(const std::string& label, int run = NO_RUN, EditGesture gesture = EditGesture::Own);
+    // The joint record changed by what is no step (Time or Keyframe ID typed,
+    // a render's last frame): the next step's state before is this one.
+    void followEdits();
+
+    // The pose the animation shows at `time`: the interpolation between the
+    // keyframes, brought within the joint limits.
+    Vector poseAt(float time) const;
+    float endTime() const { return keyframes[maxValidKeyframe].getTime(); }
+    // "Keyframes 0-4, 3.00 s", with ", unsaved" while the file differs.
+    std::string summary() const;
+
+private:
+    EditState state() const { return EditState::capture(keyframes, maxValidKeyframe, joint_ui_data); }
+    void jointRecordChanged();
+    Outcome travel(bool (History::*move)(EditState&, std::string&), const char* verb, const char* nothing);
+    std::string slotsJoinedNote(int first, int last) const;
+    std::string timeOrderNote(int id) const;
+
+    Clock clock;
+    std::function<void()> showJointRecord;
+    History history;
+    EditRuns runs;
+    EditState baseline;  // the state as the last step, or followEdits, left it
+    EditState saved;     // the table as the last load or save left it
+};
+
+// "Keyframes 0-4, 3.00 s": the animation's keyframes and its length.
+std::string animationSummary(int maxValid, float lastTime);
+
+#endif

@@ -1,0 +1,17 @@
+#include "application.h"
+
+#include <GL/freeglut.h>
+
+#include "wall_clock.h"
+
+AnimationDocument document(wallSeconds);
+
+int Win[2] = {640, 480};
+int windowID = 0;
+
+ViewSettings viewSettings;
+CameraMouse viewCamera;
+
+void redrawView() {
+    if (windowID != 0) glutPostWindowRedisplay(windowID);
+}

@@ -1,0 +1,35 @@
+#ifndef QUILLO_APPLICATION_H
+#define QUILLO_APPLICATION_H
+
+// What the parts of the GUI share: the animation being edited, the view
+// window, and what the view draws with. Everything runs on the GLUT main
+// loop's thread, all GL calls included; only the frame files of a render are
+// written on threads of their own (FrameWriter), which touch none of this.
+
+#include "animation_document.h"
+#include "view_camera.h"
+
+// The keyframe table, the joint record the controls edit and the view draws,
+// the undo history and the saved state.
+extern AnimationDocument document;
+
+// The view window: its size in pixels (width, height) and GLUT's id for it.
+extern int Win[2];
+extern int windowID;
+
+// Render Control's settings, bound to its controls.
+struct ViewSettings {
+    int renderStyle = 0;  // RENDER_WIREFRAME, RENDER_SOLID or RENDER_SOLID_OUTLINED
+    int showFigure = 0;   // 0: the view shows the cube, otherwise the figure in renderStyle
+    int onionSkin = 0;    // with the figure, the neighbouring keyframes' poses as ghosts
+};
+extern ViewSettings viewSettings;
+
+// The view's camera and the mouse that moves it.
+extern CameraMouse viewCamera;
+
+// Asks for a redraw of the view; none before the view window exists (tests
+// drive the operations without a window).
+void redrawView();
+
+#endif
