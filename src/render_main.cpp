@@ -106,7 +106,8 @@ public:
         : directory(directory),
           width(width),
           height(height),
-          writer(renderFramesAhead(static_cast<size_t>(width) * height * 4), RENDER_WRITER_THREADS) {}
+          // Standard output is for frames (-o -); every message goes to standard error.
+          writer(renderFramesAhead(static_cast<size_t>(width) * height * 4), RENDER_WRITER_THREADS, stderr) {}
 
     bool put(long long frame, std::string& error) override {
         writeFrame(framePath(directory, frame).c_str(), width, height, writer);

@@ -203,11 +203,13 @@ class CommandLineTest(unittest.TestCase):
         done = subprocess.run([sys.executable, "-c", limit, render_cli.program_path(), "-o", "out"], cwd=ws.dir,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=render_cli.environment())
         self.assertEqual(done.returncode, 1)
-        self.assertEqual(done.stderr.decode(), "quillo-render: cannot write frame files in out: File too large; "
-                                               "0 of 25 frames written\n")
         # The frames already handed to the writers fail too: four at most,
-        # besides the first.
-        self.assertRegex(done.stdout.decode(), r"^(WARNING: Can't write output file out/frame00\d\.ppm\n){1,5}$")
+        # besides the first. Their warnings come first, on standard error
+        # like every message, and standard output stays empty.
+        self.assertRegex(done.stderr.decode(), r"^(WARNING: Can't write output file out/frame00\d\.ppm\n){1,5}"
+                                               r"quillo-render: cannot write frame files in out: File too large; "
+                                               r"0 of 25 frames written\n$")
+        self.assertEqual(done.stdout, b"")
         self.assertEqual(listing(ws.path("out")), [])
 
     def check_video_pictures(self, ws, args, video):
