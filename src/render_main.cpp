@@ -319,6 +319,10 @@ int render(const RenderOptions& options) {
 
 int main(int argc, char** argv) {
     installTerminationHandlers();
+    // A reader that goes away (-o - | head -c 1000) must come back as an
+    // error of write(), reported with exit status 1, not end the process
+    // silently.
+    signal(SIGPIPE, SIG_IGN);
     const ParsedOptions parsed = parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok) {
         say("%s", parsed.error.c_str());

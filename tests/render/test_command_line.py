@@ -153,6 +153,25 @@ class CommandLineTest(unittest.TestCase):
         part = ws.run(["-o", "-", "-q", "-f", "5-6"])
         self.assertEqual(part.stdout, read(self.whole.path(frame_name(5))) + read(self.whole.path(frame_name(6))))
 
+    def test_stream_into_a_reader_that_goes_away(self):
+        # As `-o - | head -c N`: the reader takes N bytes and closes its end.
+        # The next write fails; the render says so and exits 1.
+        frame = len(read(self.whole.path(frame_name(0))))
+        whole = b"".join(read(self.whole.path(frame_name(k))) for k in range(WALK_FRAMES))
+        for taken, complete in [(1000, 0), (frame + 1000, 1)]:
+            with self.subTest(taken=taken):
+                ws = self.workspace()
+                render = ws.start(["-o", "-"])
+                got = render.stdout.read(taken)
+                render.stdout.close()
+                said = render.stderr.read().decode()
+                render.stderr.close()
+                self.assertEqual(render.wait(), 1, said)
+                self.assertEqual(said, "quillo-render: cannot write to standard output: Broken pipe; "
+                                       "%d of %d frames written\n" % (complete, WALK_FRAMES))
+                self.assertTrue(got == whole[:taken], "the stream's first bytes are not the frame files'")
+                self.assertEqual(listing(ws.dir), ["keyframes.txt"])
+
     def test_stream_into_ffmpeg_image2pipe(self):
         ws = self.workspace()
         render = ws.start(["-o", "-", "-q"])
