@@ -206,7 +206,7 @@ bool loadAnimation(const std::string& path, std::vector<Keyframe>& table, int& m
     table = std::vector<Keyframe>(MAX_KEYFRAMES);
     for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
     maxValid = 0;
-    const LoadResult result = path == "-" ? readKeyframes(stdin, table.data(), &maxValid)
+    const LoadResult result = path == "-" ? loadKeyframesFromStream(stdin, table.data(), &maxValid)
                                           : loadKeyframes(path.c_str(), table.data(), &maxValid);
     if (result.kind == LoadResult::Loaded) return true;
     say("%s", keyframeLoadFailure(path == "-" ? "(standard input)" : path, result).c_str());

@@ -129,6 +129,34 @@ class CommandLineTest(unittest.TestCase):
                 self.assert_frames_of_whole_render(ws, entries)
                 self.assertEqual(done.stdout, b"")
 
+    def test_standard_input_is_held_to_the_keyframe_file_limit(self):
+        # As `yes '' | quillo-render -`: input without end. It is refused once
+        # past 16 MiB, as a file of that size is, whether or not the
+        # keyframes came first; the writer here stops at four times that.
+        limit = 16 * 1024 * 1024
+        for name, head, filler in [("blank lines", b"", b"\n"),
+                                   ("the walk, then white space", render_cli.WALK_TEXT.encode(), b" ")]:
+            with self.subTest(name):
+                ws = self.workspace()
+                render = ws.start(["-"], stdin=subprocess.PIPE)
+                sent, refused_to_read = 0, False
+                try:
+                    render.stdin.write(head)
+                    while sent < 4 * limit:
+                        render.stdin.write(filler * 65536)
+                        sent += 65536 * len(filler)
+                    render.stdin.close()
+                except BrokenPipeError:
+                    refused_to_read = True
+                said = render.stderr.read().decode()
+                render.stderr.close()
+                render.stdout.close()
+                self.assertEqual(render.wait(), 1, said)
+                self.assertEqual(said, "quillo-render: Failed to open file (standard input): over 16 MiB, "
+                                       "too large for a keyframe file\n")
+                self.assertTrue(refused_to_read, "read all %d bytes" % sent)
+                self.assertEqual(listing(ws.dir), ["keyframes.txt"])
+
     def test_help_and_version(self):
         ws = self.workspace()
         for args in (["--help"], ["-h", "--fast"]):
