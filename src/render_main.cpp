@@ -219,11 +219,24 @@ int render(const RenderOptions& options) {
     int maxValid = 0;
     if (!loadAnimation(options.keyframeFile, table, maxValid)) return FAILED;
 
-    const int frameCount = ::frameCount(table[maxValid].getTime());
+    const float lastTime = table[maxValid].getTime();
+    const int frameCount = ::frameCount(lastTime);
     const FrameRange range = selectFrames(options.frames, frameCount);
     const bool toFiles = options.video.empty() && options.output != "-";
     const bool toStream = options.video.empty() && !toFiles;
     const bool whole = range.first == 0 && range.count() == frameCount;
+
+    if (range.count() > MAX_RENDER_FRAMES) {
+        char what[96];
+        if (whole)
+            snprintf(what, sizeof what, "the animation's last keyframe is at %g s", lastTime);
+        else
+            snprintf(what, sizeof what, "frames %lld-%lld are %lld", range.first, range.last, range.count());
+        say("%s: more than the %d frames (24 hours at 24 a second) one render writes; render it in parts with "
+            "--frames or --chunk",
+            what, MAX_RENDER_FRAMES);
+        return FAILED;
+    }
 
     std::string error;
     if (toFiles && !makeDirectories(options.output, error)) return say("%s", error.c_str()), FAILED;

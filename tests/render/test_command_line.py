@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import unittest
+from contextlib import closing
 
 import render_cli
 from render_cli import WALK_FRAMES, Workspace, frame_name, listing, read
@@ -128,6 +129,42 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(found, expected)
                 self.assert_frames_of_whole_render(ws, entries)
                 self.assertEqual(done.stdout, b"")
+
+    def test_more_than_a_day_of_frames_only_in_parts(self):
+        # A still cube to a last keyframe far away: what any frame shows is
+        # the one frame of the start-up keyframe file.
+        def still_until(seconds):
+            return render_cli.keyframe_file_text([render_cli.Slot(0, 0.0), render_cli.Slot(1, seconds)])
+
+        def refused(what):
+            return ("quillo-render: %s: more than the 2073600 frames (24 hours at 24 a second) one render writes; "
+                    "render it in parts with --frames or --chunk\n" % what)
+
+        still = Workspace(render_cli.keyframe_file_text([render_cli.Slot(0, 0.0)]))
+        self.addCleanup(still.close)
+        self.assertEqual(still.run(["-q"]).returncode, 0)
+        frame = read(still.path(frame_name(0)))
+
+        # Each case: the last keyframe's time, the arguments, the exit
+        # status, standard error, and the frames written.
+        cases = [
+            (1e9, ["-s", "8x8"], 1, refused("the animation's last keyframe is at 1e+09 s"), []),
+            (3.4e38, ["-s", "8x8", "--video", "day.mp4"], 1,
+             refused("the animation's last keyframe is at 3.4e+38 s"), []),
+            (86400.0, ["-s", "8x8"], 1, refused("the animation's last keyframe is at 86400 s"), []),
+            (1e9, ["-s", "8x8", "-f", "0-2073600"], 1, refused("frames 0-2073600 are 2073601"), []),
+            (1e9, ["-s", "8x8", "--chunk", "0/1000"], 1, refused("frames 0-2147482 are 2147483"), []),
+            (1e9, ["-f", "2073599-2073601", "-q"], 0, "", [2073599, 2073600, 2073601]),
+        ]
+        for seconds, args, status, stderr, written in cases:
+            # Each workspace goes at once: one that a render filled must not
+            # leave the next case without room.
+            with self.subTest(seconds=seconds, args=args), closing(Workspace(still_until(seconds))) as ws:
+                done = ws.run(args)
+                self.assertEqual((done.returncode, done.stderr.decode()), (status, stderr))
+                self.assertEqual(listing(ws.dir), sorted(["keyframes.txt"] + frames(written)))
+                for name in frames(written):
+                    self.assertTrue(read(ws.path(name)) == frame, "%s is not the still cube" % name)
 
     def test_standard_input_is_held_to_the_keyframe_file_limit(self):
         # As `yes '' | quillo-render -`: input without end. It is refused once
