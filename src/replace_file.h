@@ -62,6 +62,28 @@ struct ReplaceResult {
     bool damaged;  // WriteFailed in place, and the old bytes could not all be put back
 };
 
+// What stood at a path when a new file was to take its place.
+struct ReplacedFile {
+    bool existed = false;
+    // A regular file, and what the new one keeps of it.
+    bool regular = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
+// The rules above for what stands at `path` itself (a symbolic link is
+// replaced, never followed), for a writer whose new file another program
+// fills, as ffmpeg a video: Replaced when a new file may take its place,
+// with `replaced` saying what stands there; CreateFailed with EISDIR for a
+// directory, or with the reason this process may not write a regular file
+// there; NotRegularFile for a FIFO, device or socket.
+ReplaceResult mayReplace(const std::string& path, ReplacedFile* replaced);
+
+// Gives the new file `fd` what it keeps of the regular file it replaces:
+// its owner and group where the system permits, and its permission bits.
+void keepOwnerAndMode(int fd, const ReplacedFile& replaced);
+
 // One replacement under way: made by the constructor, filled by write(),
 // put in place by commit(). Abandoned without commit() it leaves no trace.
 class FileReplacement {
@@ -89,7 +111,6 @@ private:
 
     void open(const char* path);
     bool openInPlace();
-    void keepOwnerAndMode();
     bool writeInPlace(const char* bytes, size_t size);
     void putInPlace();
     bool nameUnnamed();
@@ -103,13 +124,8 @@ private:
     int fd = -1;
     std::string temporary;  // Named: the temporary file's name
 
-    // What stood at the destination when the replacement began; for a
-    // regular file, what the new one keeps of it.
-    bool existed = false;
-    bool existingIsRegular = false;
-    uid_t owner = 0;
-    gid_t group = 0;
-    mode_t mode = 0;
+    // What stood at the destination when the replacement began.
+    ReplacedFile replaced;
 
     // InPlace: where the next bytes go, the old size, and the old bytes that
     // the new ones have overwritten so far, to put back after a failure.

@@ -49,10 +49,14 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
     paddedHeight = height + height % 2;
     rgb.assign(static_cast<size_t>(paddedWidth) * paddedHeight * 3, 0);
 
-    // The video takes the place of a file, never of a directory or device.
-    struct stat existing;
-    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        error = "cannot write " + path + ": " + (S_ISDIR(existing.st_mode) ? strerror(EISDIR) : "not a regular file");
+    // What stands at the name is replaced as a frame file would be: only a
+    // file this process may write, keeping its owner and permission bits;
+    // a link there is replaced, never written through.
+    ReplacedFile replaced;
+    const ReplaceResult may = mayReplace(path, &replaced);
+    if (may.kind != ReplaceResult::Replaced) {
+        error = "cannot write " + path + ": " +
+                (may.kind == ReplaceResult::NotRegularFile ? "not a regular file" : strerror(may.error));
         return false;
     }
 
@@ -63,10 +67,14 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
         error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
-    // As a file made by fopen would be, not only for its owner as mkstemps makes it.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    if (replaced.regular) {
+        keepOwnerAndMode(fd, replaced);
+    } else {
+        // As a file made by fopen would be, not only for its owner as mkstemps makes it.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
     close(fd);
     temporary = pattern;
 

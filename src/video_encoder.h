@@ -8,9 +8,12 @@
 // character in it is interpreted.
 //
 // The video is written beside its name and put in place when ffmpeg has
-// finished it, so the name holds a whole video or nothing new. yuv420p holds
-// only even sizes: an odd width or height gets one more column or row,
-// repeating the last.
+// finished it, so the name holds a whole video or nothing new. What stands
+// at the name is replaced by the rules of the frame files (replace_file.h):
+// only a file this process may write, keeping its owner and permission
+// bits, and a link, never written through, but no directory, FIFO, device
+// or socket. yuv420p holds only even sizes: an odd width or height gets one
+// more column or row, repeating the last.
 //
 // ffmpeg runs in a process group of its own, so a Ctrl-C at the terminal
 // reaches only the renderer, which then ends the video after the last frame

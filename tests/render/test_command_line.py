@@ -333,6 +333,65 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual((done.returncode, done.stderr), (0, b""))
         self.assertEqual(render_cli.probe_video(ws.path("part.mkv"))[5], 5)
 
+    def test_video_replaces_only_what_a_frame_file_replaces(self):
+        # Each case holds for a frame file and for a video alike: what stands
+        # at the name beforehand, who renders, and what must follow. Root
+        # passes every permission check, so a refusal needs another user.
+        unprivileged = 65534
+        if os.geteuid() != 0:
+            self.skipTest("only root can make a file of another user")
+
+        def others_read_only_file(path):
+            write(path, "not to be replaced")
+            os.chmod(path, 0o444)
+
+        def others_file(path):
+            write(path, "to be replaced")
+            os.chown(path, unprivileged, unprivileged)
+            os.chmod(path, 0o640)
+
+        def link_to_directory(path):
+            os.mkdir(path + ".directory")
+            os.symlink(os.path.basename(path) + ".directory", path)
+
+        cases = [
+            # name, prepare(path), as user, replaced, (owner, group, mode) afterwards
+            ("a read-only file of another user", others_read_only_file, unprivileged, False, (0, 0, 0o444)),
+            ("a file of another user, replaced by root", others_file, None, True,
+             (unprivileged, unprivileged, 0o640)),
+            ("a link to a directory", link_to_directory, None, True, None),
+        ]
+        # The frame file, or the video, of frame 0 alone at 16x16.
+        outputs = [("frame000.ppm", []), ("clip.mp4", ["--video", "clip.mp4"])]
+        for name, prepare, user, replaced, kept in cases:
+            with self.subTest(name):
+                for target, args in outputs:
+                    args = ["-q", "-s", "16x16", "-f", "0"] + args
+                    reference = self.workspace()
+                    self.assertEqual(reference.run(args).returncode, 0)
+                    ws = self.workspace()
+                    os.chmod(ws.dir, 0o777)
+                    path = ws.path(target)
+                    prepare(path)
+                    before = read(path) if os.path.isfile(path) else None
+                    entries = listing(ws.dir)
+                    done = ws.run(args, user=user)
+                    said = done.stderr.decode()
+                    if replaced:
+                        self.assertEqual(done.returncode, 0, "%s: %s" % (target, said))
+                        self.assertFalse(os.path.islink(path), target)
+                        self.assertTrue(read(path) == read(reference.path(target)), "%s is not the render's" % target)
+                    else:
+                        self.assertEqual(done.returncode, 1, target)
+                        self.assertIn("Permission denied", said, target)
+                        self.assertTrue(read(path) == before, "%s changed" % target)
+                    self.assertEqual(listing(ws.dir), entries, target)
+                    if kept:
+                        st = os.stat(path)
+                        self.assertEqual((st.st_uid, st.st_gid, st.st_mode & 0o7777), kept, target)
+                    if os.path.isdir(path + ".directory"):
+                        self.assertEqual(listing(path + ".directory"), [], target)
+
     def test_video_without_ffmpeg(self):
         ws = self.workspace()
         done = ws.run(["--video", "walk.mp4"], env={"PATH": ws.dir})
