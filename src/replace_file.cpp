@@ -375,21 +375,24 @@ void FileReplacement::abandon() {
     temporary.clear();
 }
 
-std::string replacedFileOfTemporary(const std::string& name) {
+std::string replacedFileOfTemporary(const std::string& name, const std::string& suffix) {
     const size_t markLength = sizeof TEMPORARY_MARK - 1;
-    if (name.size() < 2 + markLength + TEMPORARY_LETTERS || name[0] != '.') return "";
-    const size_t mark = name.size() - TEMPORARY_LETTERS - markLength;
+    if (name.size() < 2 + markLength + TEMPORARY_LETTERS + suffix.size() || name[0] != '.') return "";
+    const size_t letters = name.size() - suffix.size() - TEMPORARY_LETTERS;
+    if (name.compare(letters + TEMPORARY_LETTERS, suffix.size(), suffix) != 0) return "";
+    const size_t mark = letters - markLength;
     if (name.compare(mark, markLength, TEMPORARY_MARK) != 0) return "";
-    if (name.find_first_not_of(LETTERS, mark + markLength) != std::string::npos) return "";
+    if (name.substr(letters, TEMPORARY_LETTERS).find_first_not_of(LETTERS) != std::string::npos) return "";
     return name.substr(1, mark - 1);
 }
 
-int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor) {
+int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor,
+                           const std::string& suffix) {
     DIR* dir = opendir(directory.c_str());
     if (!dir) return 0;
     int removed = 0;
     while (const dirent* entry = readdir(dir)) {
-        const std::string of = replacedFileOfTemporary(entry->d_name);
+        const std::string of = replacedFileOfTemporary(entry->d_name, suffix);
         if (of.empty() || !isFor(of)) continue;
         // Only a regular file of that name is a temporary left by a kill.
         struct stat st;

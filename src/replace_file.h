@@ -149,16 +149,21 @@ std::string temporaryPrefix(const std::string& path);
 bool writeAll(int fd, const void* bytes, size_t size);
 
 // The file a temporary of this program's stands for ("frame007.ppm" for
-// ".frame007.ppm.quillo-Ab3dE9"), or "" for any other name.
-std::string replacedFileOfTemporary(const std::string& name);
+// ".frame007.ppm.quillo-Ab3dE9"), or "" for any other name. A temporary
+// that another program fills may need `suffix` after the letters (ffmpeg
+// picks a video's container from its extension: ".out.mp4.quillo-Ab3dE9.mp4"
+// stands for "out.mp4" with the suffix ".mp4"); only names that end in it
+// then count.
+std::string replacedFileOfTemporary(const std::string& name, const std::string& suffix = "");
 
-// Removes the temporaries of this program's in `directory` that stand for a
-// file `isFor` accepts, and that are regular files; nothing else is ever
-// removed. Returns how many went. A temporary is left only by a kill or a
-// crash, but one of another process writing the same file right now would go
-// too (its write then fails, and says so): callers limit `isFor` to the files
-// they write themselves.
-int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor);
+// Removes the temporaries of this program's in `directory` (with `suffix`,
+// as above) that stand for a file `isFor` accepts, and that are regular
+// files; nothing else is ever removed. Returns how many went. A temporary is
+// left only by a kill or a crash, but one of another process writing the
+// same file right now would go too (its write then fails, and says so):
+// callers limit `isFor` to the files they write themselves.
+int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor,
+                           const std::string& suffix = "");
 
 // The whole replacement at once: `path` gets exactly `size` bytes from `bytes`.
 ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t size, const ReplaceOptions& options);

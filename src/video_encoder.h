@@ -17,8 +17,11 @@
 //
 // ffmpeg runs in a process group of its own, so a Ctrl-C at the terminal
 // reaches only the renderer, which then ends the video after the last frame
-// it has drawn. From start() on, SIGPIPE is ignored in this process, so that
-// an ffmpeg that ends early is an error of write().
+// it has drawn. It dies with the thread that called start() (tied_child.h):
+// a renderer killed outright takes ffmpeg with it, leaving only the
+// temporary, which the next start() for the same name removes. From start()
+// on, SIGPIPE is ignored in this process, so that an ffmpeg that ends early
+// is an error of write().
 
 #include <sys/types.h>
 
