@@ -73,11 +73,12 @@ struct ReplacedFile {
 };
 
 // The rules above for what stands at `path` itself (a symbolic link is
-// replaced, never followed), for a writer whose new file another program
-// fills, as ffmpeg a video: Replaced when a new file may take its place,
+// replaced, never followed): Replaced when a new file may take its place,
 // with `replaced` saying what stands there; CreateFailed with EISDIR for a
 // directory, or with the reason this process may not write a regular file
-// there; NotRegularFile for a FIFO, device or socket.
+// there; NotRegularFile for a FIFO, device or socket. FileReplacement's
+// first step, and the whole of the rules for a writer whose new file
+// another program fills (ffmpeg a video) and which puts it in place itself.
 ReplaceResult mayReplace(const std::string& path, ReplacedFile* replaced);
 
 // Gives the new file `fd` what it keeps of the regular file it replaces:
