@@ -91,7 +91,14 @@ void cancelRender() { renderCancelRequested = true; }
 // buffer and handed to the writer's thread; the view shows a frame only as
 // often as a person can follow, and always the last.
 void renderFramesToFileButton(int) {
-    const int N = frameCount(document.endTime());
+    const float lastTime = document.endTime();
+    const int N = frameCount(lastTime);
+    if (N > MAX_RENDER_FRAMES) {
+        showStatus(
+            "Status: Render refused: more than %d frames (24 hours at 24 a second); the last keyframe is at %g s",
+            MAX_RENDER_FRAMES, lastTime);
+        return;
+    }
     removeStaleFrameTemporaries(".", 0, INT_MAX);
 
     frameToFile = 1;

@@ -10,6 +10,9 @@
 
 int frameCount(float T) {
     const float frames = DUMP_FRAME_PER_SEC * T;
+    // Only a float within the int range converts to an int; every other one
+    // is caught here first, NaN by failing the comparison with itself.
+    if (frames != frames) return 0;
     if (frames >= 2147483520.0f) return INT_MAX;
     if (frames <= -2147483520.0f) return INT_MIN + 1;
     return (int)frames + 1;

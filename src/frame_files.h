@@ -15,8 +15,15 @@ inline constexpr float DUMP_SEC_PER_FRAME = 1.0f / DUMP_FRAME_PER_SEC;
 
 // Frames from time 0 to the last keyframe's time T inclusive: 24 T in single
 // precision, truncated toward zero, plus one. Times beyond what an int can
-// count (only a keyframe file can hold them) are held at the int range.
+// count (only a keyframe file can hold them) are held at the int range, and
+// a time that is no number counts no frame.
 int frameCount(float lastKeyframeTime);
+
+// The most frames one render writes: 24 hours at 24 a second. A keyframe
+// file of a kilobyte can put its last keyframe at 1e9 s, two billion frames
+// that would fill any disk; a longer animation is rendered in parts
+// (quillo-render's --frames and --chunk).
+inline constexpr int MAX_RENDER_FRAMES = 24 * 60 * 60 * 24;
 
 inline float frameTime(int frame) { return DUMP_SEC_PER_FRAME * (float)frame; }
 

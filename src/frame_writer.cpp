@@ -21,8 +21,8 @@ int renderFramesAhead(size_t frameBytes) {
     return frameBytes > RENDER_LARGE_FRAME_BYTES ? RENDER_FRAMES_AHEAD_LARGE : RENDER_FRAMES_AHEAD;
 }
 
-FrameWriter::FrameWriter(int bufferCount, int threadCount)
-    : frames(bufferCount > 0 ? bufferCount : 1), buffers(frames.size()) {
+FrameWriter::FrameWriter(int bufferCount, int threadCount, FILE* warnings)
+    : frames(bufferCount > 0 ? bufferCount : 1), buffers(frames.size()), warnings(warnings) {
     for (int i = (int)buffers.size() - 1; i >= 0; i--) freeBuffers.push_back(i);
     // The threads start with the termination signals blocked, so that a
     // request always reaches the thread that can stop the render.
@@ -132,8 +132,8 @@ bool FrameWriter::reportWritten() {
         if (!frame.written) break;
         if (!frame.ok && failed++ == 0) firstError = frame.error;
         if (!frame.warning.empty()) {
-            fputs(frame.warning.c_str(), stdout);
-            fflush(stdout);
+            fputs(frame.warning.c_str(), warnings);
+            fflush(warnings);
         }
         frame.written = false;
     }

@@ -18,12 +18,14 @@
 // where reading into four in turn cost it about a tenth more than into one.
 // Each file appears whole or not at all (replace_file.h); with two threads a
 // frame may appear just before the one handed over before it. The writers'
-// warnings go to standard output in the order the frames were handed over.
+// warnings go to the stream the writer is given (the GUI's standard output,
+// quillo-render's standard error) in the order the frames were handed over.
 // finish() waits for the last one. Only the main thread calls the member
 // functions.
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,8 +44,8 @@ int renderFramesAhead(size_t frameBytes);
 class FrameWriter {
 public:
     // `buffers` pictures may be read back ahead of the files being written,
-    // by `threads` threads (both at least 1).
-    explicit FrameWriter(int buffers, int threads = 1);
+    // by `threads` threads (both at least 1); their warnings go to `warnings`.
+    explicit FrameWriter(int buffers, int threads = 1, FILE* warnings = stdout);
     ~FrameWriter();
     FrameWriter(const FrameWriter&) = delete;
     FrameWriter& operator=(const FrameWriter&) = delete;
@@ -107,6 +109,7 @@ private:
     bool stopping = false;
     int failed = 0;  // guarded by lock
     int firstError = 0;
+    FILE* const warnings;
     std::vector<std::thread> threads;
 };
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -178,5 +179,26 @@ LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid) {
 
     for (int i = 0; i < count; i++) table[i].setValues(blocks[i]);
     *maxValid = count - 1;
+    return result;
+}
+
+LoadResult loadKeyframesFromStream(FILE* stream, Keyframe* table, int* maxValid) {
+    // Read whole before any of it is parsed, so that the limit is the one a
+    // file has: on its whole size, not on where its last keyframe ends.
+    std::string bytes;
+    char chunk[65536];
+    errno = 0;  // so that a failed read leaves its own reason
+    for (;;) {
+        const size_t want = std::min(sizeof chunk, static_cast<size_t>(MAX_KEYFRAME_FILE_BYTES) + 1 - bytes.size());
+        const size_t got = fread(chunk, 1, want, stream);
+        bytes.append(chunk, got);
+        if (bytes.size() > static_cast<size_t>(MAX_KEYFRAME_FILE_BYTES)) return {LoadResult::TooLarge, 0, 0};
+        if (got < want) break;
+    }
+    if (ferror(stream)) return {LoadResult::OpenFailed, 0, errno != 0 ? errno : EIO};
+    FILE* memory = fmemopen(&bytes[0], bytes.size(), "rb");
+    if (!memory) return {LoadResult::OpenFailed, 0, errno};
+    const LoadResult result = readKeyframes(memory, table, maxValid);
+    fclose(memory);
     return result;
 }

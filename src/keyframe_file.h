@@ -69,4 +69,10 @@ LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid);
 // the same reading and checks, but none of the file's kind or size.
 LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid);
 
+// loadKeyframes on a stream whose size cannot be known before it is read,
+// such as standard input: the stream is read up to its end, and one that
+// runs past MAX_KEYFRAME_FILE_BYTES is refused as TooLarge as soon as it
+// does, as a file of that size is, so that an endless one ends too.
+LoadResult loadKeyframesFromStream(FILE* stream, Keyframe* table, int* maxValid);
+
 #endif

@@ -106,7 +106,8 @@ public:
         : directory(directory),
           width(width),
           height(height),
-          writer(renderFramesAhead(static_cast<size_t>(width) * height * 4), RENDER_WRITER_THREADS) {}
+          // Standard output is for frames (-o -); every message goes to standard error.
+          writer(renderFramesAhead(static_cast<size_t>(width) * height * 4), RENDER_WRITER_THREADS, stderr) {}
 
     bool put(long long frame, std::string& error) override {
         writeFrame(framePath(directory, frame).c_str(), width, height, writer);
@@ -205,7 +206,7 @@ bool loadAnimation(const std::string& path, std::vector<Keyframe>& table, int& m
     table = std::vector<Keyframe>(MAX_KEYFRAMES);
     for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
     maxValid = 0;
-    const LoadResult result = path == "-" ? readKeyframes(stdin, table.data(), &maxValid)
+    const LoadResult result = path == "-" ? loadKeyframesFromStream(stdin, table.data(), &maxValid)
                                           : loadKeyframes(path.c_str(), table.data(), &maxValid);
     if (result.kind == LoadResult::Loaded) return true;
     say("%s", keyframeLoadFailure(path == "-" ? "(standard input)" : path, result).c_str());
@@ -218,11 +219,24 @@ int render(const RenderOptions& options) {
     int maxValid = 0;
     if (!loadAnimation(options.keyframeFile, table, maxValid)) return FAILED;
 
-    const int frameCount = ::frameCount(table[maxValid].getTime());
+    const float lastTime = table[maxValid].getTime();
+    const int frameCount = ::frameCount(lastTime);
     const FrameRange range = selectFrames(options.frames, frameCount);
     const bool toFiles = options.video.empty() && options.output != "-";
     const bool toStream = options.video.empty() && !toFiles;
     const bool whole = range.first == 0 && range.count() == frameCount;
+
+    if (range.count() > MAX_RENDER_FRAMES) {
+        char what[96];
+        if (whole)
+            snprintf(what, sizeof what, "the animation's last keyframe is at %g s", lastTime);
+        else
+            snprintf(what, sizeof what, "frames %lld-%lld are %lld", range.first, range.last, range.count());
+        say("%s: more than the %d frames (24 hours at 24 a second) one render writes; render it in parts with "
+            "--frames or --chunk",
+            what, MAX_RENDER_FRAMES);
+        return FAILED;
+    }
 
     std::string error;
     if (toFiles && !makeDirectories(options.output, error)) return say("%s", error.c_str()), FAILED;
@@ -318,6 +332,10 @@ int render(const RenderOptions& options) {
 
 int main(int argc, char** argv) {
     installTerminationHandlers();
+    // A reader that goes away (-o - | head -c 1000) must come back as an
+    // error of write(), reported with exit status 1, not end the process
+    // silently.
+    signal(SIGPIPE, SIG_IGN);
     const ParsedOptions parsed = parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok) {
         say("%s", parsed.error.c_str());

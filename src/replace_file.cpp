@@ -168,6 +168,37 @@ bool writeAll(int fd, const void* bytes, size_t size) {
     return writeAllAt(fd, static_cast<const char*>(bytes), size, -1);
 }
 
+ReplaceResult mayReplace(const std::string& path, ReplacedFile* replaced) {
+    *replaced = ReplacedFile();
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return {ReplaceResult::Replaced, 0, false};
+        return {ReplaceResult::CreateFailed, errno, false};
+    }
+    replaced->existed = true;
+    if (S_ISDIR(st.st_mode)) return {ReplaceResult::CreateFailed, EISDIR, false};
+    if (S_ISLNK(st.st_mode)) return {ReplaceResult::Replaced, 0, false};
+    if (!S_ISREG(st.st_mode)) return {ReplaceResult::NotRegularFile, 0, false};
+    // Replacing a file one may not write would get round its permissions.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return {ReplaceResult::CreateFailed, errno, false};
+    replaced->regular = true;
+    replaced->owner = st.st_uid;
+    replaced->group = st.st_gid;
+    replaced->mode = st.st_mode & 07777;
+    return {ReplaceResult::Replaced, 0, false};
+}
+
+void keepOwnerAndMode(int fd, const ReplacedFile& replaced) {
+    if (!replaced.regular) return;
+    // Only a privileged process may give a file away; an owner may still
+    // keep a group it belongs to. Where neither is allowed the file becomes
+    // the writer's, as any new file would.
+    if (fchown(fd, replaced.owner, replaced.group) != 0) (void)fchown(fd, static_cast<uid_t>(-1), replaced.group);
+    // After fchown, which clears the set-user-ID and set-group-ID bits. Some
+    // file systems refuse permission changes; the contents matter more.
+    (void)fchmod(fd, replaced.mode);
+}
+
 FileReplacement::FileReplacement(const char* path, const ReplaceOptions& options) : options(options) { open(path); }
 
 FileReplacement::~FileReplacement() {
@@ -188,29 +219,9 @@ void FileReplacement::open(const char* path) {
         removeStaleTemporaries(directory, [&name](const std::string& of) { return of == name; });
     }
 
-    struct stat st;
-    if (lstat(destination.c_str(), &st) == 0) {
-        existed = true;
-        if (S_ISDIR(st.st_mode)) {
-            fail(ReplaceResult::CreateFailed, EISDIR);
-            return;
-        }
-        if (S_ISREG(st.st_mode)) {
-            // Replacing a file one may not write would get round its permissions.
-            if (faccessat(AT_FDCWD, destination.c_str(), W_OK, AT_EACCESS) != 0) {
-                fail(ReplaceResult::CreateFailed, errno);
-                return;
-            }
-            existingIsRegular = true;
-            owner = st.st_uid;
-            group = st.st_gid;
-            mode = st.st_mode & 07777;
-        } else if (!S_ISLNK(st.st_mode)) {
-            fail(ReplaceResult::NotRegularFile, 0);
-            return;
-        }
-    } else if (errno != ENOENT) {
-        fail(ReplaceResult::CreateFailed, errno);
+    const ReplaceResult may = mayReplace(destination, &replaced);
+    if (may.kind != ReplaceResult::Replaced) {
+        fail(may.kind, may.error);
         return;
     }
 
@@ -240,11 +251,11 @@ void FileReplacement::open(const char* path) {
     }
     if (fd < 0) {
         const bool directoryRefuses = createError == EACCES || createError == EPERM;
-        if (directoryRefuses && options.inPlaceWhenDirectoryRefuses && existingIsRegular && openInPlace()) return;
+        if (directoryRefuses && options.inPlaceWhenDirectoryRefuses && replaced.regular && openInPlace()) return;
         fail(ReplaceResult::CreateFailed, createError);
         return;
     }
-    keepOwnerAndMode();
+    keepOwnerAndMode(fd, replaced);
 }
 
 bool FileReplacement::openInPlace() {
@@ -261,17 +272,6 @@ bool FileReplacement::openInPlace() {
     way = Way::InPlace;
     oldSize = st.st_size;
     return true;
-}
-
-void FileReplacement::keepOwnerAndMode() {
-    if (!existingIsRegular) return;
-    // Only a privileged process may give a file away; an owner may still
-    // keep a group it belongs to. Where neither is allowed the file becomes
-    // the writer's, as any new file would.
-    if (fchown(fd, owner, group) != 0) (void)fchown(fd, static_cast<uid_t>(-1), group);
-    // After fchown, which clears the set-user-ID and set-group-ID bits. Some
-    // file systems refuse permission changes; the contents matter more.
-    (void)fchmod(fd, mode);
 }
 
 bool FileReplacement::write(const void* bytes, size_t size) {
@@ -343,7 +343,7 @@ void FileReplacement::putInPlace() {
 bool FileReplacement::nameUnnamed() {
     char self[32];
     snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (!existed) {
+    if (!replaced.existed) {
         if (linkat(AT_FDCWD, self, AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
         if (errno != EEXIST) return false;
         // Something appeared there meanwhile: replace it like any other file.
@@ -375,21 +375,24 @@ void FileReplacement::abandon() {
     temporary.clear();
 }
 
-std::string replacedFileOfTemporary(const std::string& name) {
+std::string replacedFileOfTemporary(const std::string& name, const std::string& suffix) {
     const size_t markLength = sizeof TEMPORARY_MARK - 1;
-    if (name.size() < 2 + markLength + TEMPORARY_LETTERS || name[0] != '.') return "";
-    const size_t mark = name.size() - TEMPORARY_LETTERS - markLength;
+    if (name.size() < 2 + markLength + TEMPORARY_LETTERS + suffix.size() || name[0] != '.') return "";
+    const size_t letters = name.size() - suffix.size() - TEMPORARY_LETTERS;
+    if (name.compare(letters + TEMPORARY_LETTERS, suffix.size(), suffix) != 0) return "";
+    const size_t mark = letters - markLength;
     if (name.compare(mark, markLength, TEMPORARY_MARK) != 0) return "";
-    if (name.find_first_not_of(LETTERS, mark + markLength) != std::string::npos) return "";
+    if (name.substr(letters, TEMPORARY_LETTERS).find_first_not_of(LETTERS) != std::string::npos) return "";
     return name.substr(1, mark - 1);
 }
 
-int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor) {
+int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor,
+                           const std::string& suffix) {
     DIR* dir = opendir(directory.c_str());
     if (!dir) return 0;
     int removed = 0;
     while (const dirent* entry = readdir(dir)) {
-        const std::string of = replacedFileOfTemporary(entry->d_name);
+        const std::string of = replacedFileOfTemporary(entry->d_name, suffix);
         if (of.empty() || !isFor(of)) continue;
         // Only a regular file of that name is a temporary left by a kill.
         struct stat st;

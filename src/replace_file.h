@@ -62,6 +62,29 @@ struct ReplaceResult {
     bool damaged;  // WriteFailed in place, and the old bytes could not all be put back
 };
 
+// What stood at a path when a new file was to take its place.
+struct ReplacedFile {
+    bool existed = false;
+    // A regular file, and what the new one keeps of it.
+    bool regular = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
+// The rules above for what stands at `path` itself (a symbolic link is
+// replaced, never followed): Replaced when a new file may take its place,
+// with `replaced` saying what stands there; CreateFailed with EISDIR for a
+// directory, or with the reason this process may not write a regular file
+// there; NotRegularFile for a FIFO, device or socket. FileReplacement's
+// first step, and the whole of the rules for a writer whose new file
+// another program fills (ffmpeg a video) and which puts it in place itself.
+ReplaceResult mayReplace(const std::string& path, ReplacedFile* replaced);
+
+// Gives the new file `fd` what it keeps of the regular file it replaces:
+// its owner and group where the system permits, and its permission bits.
+void keepOwnerAndMode(int fd, const ReplacedFile& replaced);
+
 // One replacement under way: made by the constructor, filled by write(),
 // put in place by commit(). Abandoned without commit() it leaves no trace.
 class FileReplacement {
@@ -89,7 +112,6 @@ private:
 
     void open(const char* path);
     bool openInPlace();
-    void keepOwnerAndMode();
     bool writeInPlace(const char* bytes, size_t size);
     void putInPlace();
     bool nameUnnamed();
@@ -103,13 +125,8 @@ private:
     int fd = -1;
     std::string temporary;  // Named: the temporary file's name
 
-    // What stood at the destination when the replacement began; for a
-    // regular file, what the new one keeps of it.
-    bool existed = false;
-    bool existingIsRegular = false;
-    uid_t owner = 0;
-    gid_t group = 0;
-    mode_t mode = 0;
+    // What stood at the destination when the replacement began.
+    ReplacedFile replaced;
 
     // InPlace: where the next bytes go, the old size, and the old bytes that
     // the new ones have overwritten so far, to put back after a failure.
@@ -133,16 +150,21 @@ std::string temporaryPrefix(const std::string& path);
 bool writeAll(int fd, const void* bytes, size_t size);
 
 // The file a temporary of this program's stands for ("frame007.ppm" for
-// ".frame007.ppm.quillo-Ab3dE9"), or "" for any other name.
-std::string replacedFileOfTemporary(const std::string& name);
+// ".frame007.ppm.quillo-Ab3dE9"), or "" for any other name. A temporary
+// that another program fills may need `suffix` after the letters (ffmpeg
+// picks a video's container from its extension: ".out.mp4.quillo-Ab3dE9.mp4"
+// stands for "out.mp4" with the suffix ".mp4"); only names that end in it
+// then count.
+std::string replacedFileOfTemporary(const std::string& name, const std::string& suffix = "");
 
-// Removes the temporaries of this program's in `directory` that stand for a
-// file `isFor` accepts, and that are regular files; nothing else is ever
-// removed. Returns how many went. A temporary is left only by a kill or a
-// crash, but one of another process writing the same file right now would go
-// too (its write then fails, and says so): callers limit `isFor` to the files
-// they write themselves.
-int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor);
+// Removes the temporaries of this program's in `directory` (with `suffix`,
+// as above) that stand for a file `isFor` accepts, and that are regular
+// files; nothing else is ever removed. Returns how many went. A temporary is
+// left only by a kill or a crash, but one of another process writing the
+// same file right now would go too (its write then fails, and says so):
+// callers limit `isFor` to the files they write themselves.
+int removeStaleTemporaries(const std::string& directory, const std::function<bool(const std::string&)>& isFor,
+                           const std::string& suffix = "");
 
 // The whole replacement at once: `path` gets exactly `size` bytes from `bytes`.
 ReplaceResult replaceFileContents(const char* path, const void* bytes, size_t size, const ReplaceOptions& options);

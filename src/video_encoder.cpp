@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,23 +11,29 @@
 
 #include "frame_stream.h"
 #include "replace_file.h"
-
-extern char** environ;
+#include "tied_child.h"
 
 namespace {
 
 const char* const FFMPEG = "ffmpeg";
 
-// ".out.mp4.quillo-XXXXXX.mp4" beside "out.mp4": hidden, plainly this
-// program's, and with the same extension, from which ffmpeg picks the
-// container.
-std::string temporaryPattern(const std::string& path, size_t& suffixLength) {
+// The temporary of a video is ".out.mp4.quillo-XXXXXX.mp4" beside "out.mp4":
+// hidden, plainly this program's, and with the same extension, from which
+// ffmpeg picks the container.
+struct VideoName {
+    std::string directory;  // "." for a name without one
+    std::string base;       // "out.mp4"
+    std::string extension;  // ".mp4", or "" for a name without one
+};
+
+VideoName videoName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = base.find_last_of('.');
-    const std::string extension = dot == std::string::npos || dot == 0 ? "" : base.substr(dot);
-    suffixLength = extension.size();
-    return temporaryPrefix(path) + "XXXXXX" + extension;
+    VideoName name;
+    name.directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    name.base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.base.find_last_of('.');
+    name.extension = dot == std::string::npos || dot == 0 ? "" : name.base.substr(dot);
+    return name;
 }
 
 std::string describeStatus(int status) {
@@ -49,24 +54,37 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
     paddedHeight = height + height % 2;
     rgb.assign(static_cast<size_t>(paddedWidth) * paddedHeight * 3, 0);
 
-    // The video takes the place of a file, never of a directory or device.
-    struct stat existing;
-    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        error = "cannot write " + path + ": " + (S_ISDIR(existing.st_mode) ? strerror(EISDIR) : "not a regular file");
+    // What stands at the name is replaced as a frame file would be: only a
+    // file this process may write, keeping its owner and permission bits;
+    // a link there is replaced, never written through.
+    ReplacedFile replaced;
+    const ReplaceResult may = mayReplace(path, &replaced);
+    if (may.kind != ReplaceResult::Replaced) {
+        error = "cannot write " + path + ": " +
+                (may.kind == ReplaceResult::NotRegularFile ? "not a regular file" : strerror(may.error));
         return false;
     }
 
-    size_t suffixLength = 0;
-    std::string pattern = temporaryPattern(path, suffixLength);
-    const int fd = mkstemps(&pattern[0], static_cast<int>(suffixLength));
+    // A render killed before it could put its video in place left the
+    // temporary behind; the next one into the same name clears it.
+    const VideoName name = videoName(path);
+    removeStaleTemporaries(
+        name.directory, [&name](const std::string& of) { return of == name.base; }, name.extension);
+
+    std::string pattern = temporaryPrefix(path) + "XXXXXX" + name.extension;
+    const int fd = mkstemps(&pattern[0], static_cast<int>(name.extension.size()));
     if (fd < 0) {
         error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
-    // As a file made by fopen would be, not only for its owner as mkstemps makes it.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    if (replaced.regular) {
+        keepOwnerAndMode(fd, replaced);
+    } else {
+        // As a file made by fopen would be, not only for its owner as mkstemps makes it.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
     close(fd);
     temporary = pattern;
 
@@ -89,25 +107,7 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
                           "-framerate", "24",           "-i",        "pipe:0", "-c:v",         "libx264",
                           "-pix_fmt",   "yuv420p",      "-r",        "24",     output.c_str(), nullptr};
 
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, pipeEnds[0], STDIN_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // Signals this process ignores or catches start at their defaults in
-    // ffmpeg, none blocked; and a group of its own (see the header).
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM}) sigaddset(&defaults, signal);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-
-    const int spawned = posix_spawnp(&ffmpeg, FFMPEG, &files, &attributes, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
+    const int spawned = startTiedChild(FFMPEG, argv, pipeEnds[0], &ffmpeg);
     close(pipeEnds[0]);
     if (spawned != 0) {
         ffmpeg = -1;

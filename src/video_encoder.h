@@ -8,14 +8,20 @@
 // character in it is interpreted.
 //
 // The video is written beside its name and put in place when ffmpeg has
-// finished it, so the name holds a whole video or nothing new. yuv420p holds
-// only even sizes: an odd width or height gets one more column or row,
-// repeating the last.
+// finished it, so the name holds a whole video or nothing new. What stands
+// at the name is replaced by the rules of the frame files (replace_file.h):
+// only a file this process may write, keeping its owner and permission
+// bits, and a link, never written through, but no directory, FIFO, device
+// or socket. yuv420p holds only even sizes: an odd width or height gets one
+// more column or row, repeating the last.
 //
 // ffmpeg runs in a process group of its own, so a Ctrl-C at the terminal
 // reaches only the renderer, which then ends the video after the last frame
-// it has drawn. From start() on, SIGPIPE is ignored in this process, so that
-// an ffmpeg that ends early is an error of write().
+// it has drawn. It dies with the thread that called start() (tied_child.h):
+// a renderer killed outright takes ffmpeg with it, leaving only the
+// temporary, which the next start() for the same name removes. From start()
+// on, SIGPIPE is ignored in this process, so that an ffmpeg that ends early
+// is an error of write().
 
 #include <sys/types.h>
 

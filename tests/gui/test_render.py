@@ -12,7 +12,8 @@ import unittest
 
 import harness
 import scene
-from controls import KEYFRAMES, joint_spinner_texts, press, shown_float, start_program, status, wait_for_status
+from controls import (KEYFRAMES, joint_spinner_texts, load_keyframes, press, shown_float, start_program, status,
+                      wait_for_status)
 from frames import frame_file_size, frame_files, frame_name, ppm_header, rendered
 from images import parse_ppm
 from keyframe_text import ROOT_TRANSLATE_X, ROOT_TRANSLATE_Y, Slot, translate_x_track
@@ -100,6 +101,19 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(status(app), rendered(FRAMES))
         press(X, app, KEYFRAMES, "Start / Stop Animation")
         wait_for_status(app, "Status: Animation stopped")
+
+    def test_more_than_a_day_of_frames_is_refused(self):
+        # From a keyframe file of a few hundred bytes, these would be from two
+        # million to two billion frame files. Nothing is written.
+        app, view = start_program(self, X, ("80", "60"))
+        refused = ("Status: Render refused: more than 2073600 frames (24 hours at 24 a second); "
+                   "the last keyframe is at %s s")
+        for seconds, shown in [(86400.0, "86400"), (1e9, "1e+09"), (3.4e38, "3.4e+38")]:
+            with self.subTest(seconds=seconds):
+                load_keyframes(X, app, [Slot(0, 0.0), Slot(1, seconds, {ROOT_TRANSLATE_X: 1.0})])
+                render(app, refused % shown)
+                self.assertEqual(sorted(os.listdir(app.cwd)), ["keyframes.txt"])
+        self.assertTrue(app.running(), app.describe())
 
     def test_failed_frames_are_reported(self):
         frame_size = frame_file_size(640, 480)

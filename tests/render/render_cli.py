@@ -46,6 +46,18 @@ def environment(extra=None):
     return env
 
 
+def as_user(uid):
+    """What a child runs before exec to become `uid`, with the group of the
+    same number and no other."""
+
+    def become():
+        os.setgroups([])
+        os.setgid(uid)
+        os.setuid(uid)
+
+    return become
+
+
 def listing(directory):
     """Every entry of `directory`, hidden ones too, sorted."""
     return sorted(os.listdir(directory))
@@ -67,10 +79,12 @@ class Workspace:
     def path(self, *names):
         return os.path.join(self.dir, *names)
 
-    def run(self, args, stdin=None, env=None, timeout=120):
-        """Runs quillo-render here; returns the CompletedProcess (bytes)."""
+    def run(self, args, stdin=None, env=None, timeout=120, user=None):
+        """Runs quillo-render here, as `user` (a uid, for its group too) when
+        given; returns the CompletedProcess (bytes)."""
         return subprocess.run([program_path()] + list(args), cwd=self.dir, input=stdin, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, env=environment(env), timeout=timeout)
+                              stderr=subprocess.PIPE, env=environment(env), timeout=timeout,
+                              preexec_fn=None if user is None else as_user(user))
 
     def start(self, args, env=None, **popen_args):
         return subprocess.Popen([program_path()] + list(args), cwd=self.dir, stdout=subprocess.PIPE,

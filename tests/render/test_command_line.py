@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import unittest
+from contextlib import closing
 
 import render_cli
 from render_cli import WALK_FRAMES, Workspace, frame_name, listing, read
@@ -129,6 +130,70 @@ class CommandLineTest(unittest.TestCase):
                 self.assert_frames_of_whole_render(ws, entries)
                 self.assertEqual(done.stdout, b"")
 
+    def test_more_than_a_day_of_frames_only_in_parts(self):
+        # A still cube to a last keyframe far away: what any frame shows is
+        # the one frame of the start-up keyframe file.
+        def still_until(seconds):
+            return render_cli.keyframe_file_text([render_cli.Slot(0, 0.0), render_cli.Slot(1, seconds)])
+
+        def refused(what):
+            return ("quillo-render: %s: more than the 2073600 frames (24 hours at 24 a second) one render writes; "
+                    "render it in parts with --frames or --chunk\n" % what)
+
+        still = Workspace(render_cli.keyframe_file_text([render_cli.Slot(0, 0.0)]))
+        self.addCleanup(still.close)
+        self.assertEqual(still.run(["-q"]).returncode, 0)
+        frame = read(still.path(frame_name(0)))
+
+        # Each case: the last keyframe's time, the arguments, the exit
+        # status, standard error, and the frames written.
+        cases = [
+            (1e9, ["-s", "8x8"], 1, refused("the animation's last keyframe is at 1e+09 s"), []),
+            (3.4e38, ["-s", "8x8", "--video", "day.mp4"], 1,
+             refused("the animation's last keyframe is at 3.4e+38 s"), []),
+            (86400.0, ["-s", "8x8"], 1, refused("the animation's last keyframe is at 86400 s"), []),
+            (1e9, ["-s", "8x8", "-f", "0-2073600"], 1, refused("frames 0-2073600 are 2073601"), []),
+            (1e9, ["-s", "8x8", "--chunk", "0/1000"], 1, refused("frames 0-2147482 are 2147483"), []),
+            (1e9, ["-f", "2073599-2073601", "-q"], 0, "", [2073599, 2073600, 2073601]),
+        ]
+        for seconds, args, status, stderr, written in cases:
+            # Each workspace goes at once: one that a render filled must not
+            # leave the next case without room.
+            with self.subTest(seconds=seconds, args=args), closing(Workspace(still_until(seconds))) as ws:
+                done = ws.run(args)
+                self.assertEqual((done.returncode, done.stderr.decode()), (status, stderr))
+                self.assertEqual(listing(ws.dir), sorted(["keyframes.txt"] + frames(written)))
+                for name in frames(written):
+                    self.assertTrue(read(ws.path(name)) == frame, "%s is not the still cube" % name)
+
+    def test_standard_input_is_held_to_the_keyframe_file_limit(self):
+        # As `yes '' | quillo-render -`: input without end. It is refused once
+        # past 16 MiB, as a file of that size is, whether or not the
+        # keyframes came first; the writer here stops at four times that.
+        limit = 16 * 1024 * 1024
+        for name, head, filler in [("blank lines", b"", b"\n"),
+                                   ("the walk, then white space", render_cli.WALK_TEXT.encode(), b" ")]:
+            with self.subTest(name):
+                ws = self.workspace()
+                render = ws.start(["-"], stdin=subprocess.PIPE)
+                sent, refused_to_read = 0, False
+                try:
+                    render.stdin.write(head)
+                    while sent < 4 * limit:
+                        render.stdin.write(filler * 65536)
+                        sent += 65536 * len(filler)
+                    render.stdin.close()
+                except BrokenPipeError:
+                    refused_to_read = True
+                said = render.stderr.read().decode()
+                render.stderr.close()
+                render.stdout.close()
+                self.assertEqual(render.wait(), 1, said)
+                self.assertEqual(said, "quillo-render: Failed to open file (standard input): over 16 MiB, "
+                                       "too large for a keyframe file\n")
+                self.assertTrue(refused_to_read, "read all %d bytes" % sent)
+                self.assertEqual(listing(ws.dir), ["keyframes.txt"])
+
     def test_help_and_version(self):
         ws = self.workspace()
         for args in (["--help"], ["-h", "--fast"]):
@@ -152,6 +217,25 @@ class CommandLineTest(unittest.TestCase):
 
         part = ws.run(["-o", "-", "-q", "-f", "5-6"])
         self.assertEqual(part.stdout, read(self.whole.path(frame_name(5))) + read(self.whole.path(frame_name(6))))
+
+    def test_stream_into_a_reader_that_goes_away(self):
+        # As `-o - | head -c N`: the reader takes N bytes and closes its end.
+        # The next write fails; the render says so and exits 1.
+        frame = len(read(self.whole.path(frame_name(0))))
+        whole = b"".join(read(self.whole.path(frame_name(k))) for k in range(WALK_FRAMES))
+        for taken, complete in [(1000, 0), (frame + 1000, 1)]:
+            with self.subTest(taken=taken):
+                ws = self.workspace()
+                render = ws.start(["-o", "-"])
+                got = render.stdout.read(taken)
+                render.stdout.close()
+                said = render.stderr.read().decode()
+                render.stderr.close()
+                self.assertEqual(render.wait(), 1, said)
+                self.assertEqual(said, "quillo-render: cannot write to standard output: Broken pipe; "
+                                       "%d of %d frames written\n" % (complete, WALK_FRAMES))
+                self.assertTrue(got == whole[:taken], "the stream's first bytes are not the frame files'")
+                self.assertEqual(listing(ws.dir), ["keyframes.txt"])
 
     def test_stream_into_ffmpeg_image2pipe(self):
         ws = self.workspace()
@@ -203,11 +287,13 @@ class CommandLineTest(unittest.TestCase):
         done = subprocess.run([sys.executable, "-c", limit, render_cli.program_path(), "-o", "out"], cwd=ws.dir,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=render_cli.environment())
         self.assertEqual(done.returncode, 1)
-        self.assertEqual(done.stderr.decode(), "quillo-render: cannot write frame files in out: File too large; "
-                                               "0 of 25 frames written\n")
         # The frames already handed to the writers fail too: four at most,
-        # besides the first.
-        self.assertRegex(done.stdout.decode(), r"^(WARNING: Can't write output file out/frame00\d\.ppm\n){1,5}$")
+        # besides the first. Their warnings come first, on standard error
+        # like every message, and standard output stays empty.
+        self.assertRegex(done.stderr.decode(), r"^(WARNING: Can't write output file out/frame00\d\.ppm\n){1,5}"
+                                               r"quillo-render: cannot write frame files in out: File too large; "
+                                               r"0 of 25 frames written\n$")
+        self.assertEqual(done.stdout, b"")
         self.assertEqual(listing(ws.path("out")), [])
 
     def check_video_pictures(self, ws, args, video):
@@ -246,6 +332,65 @@ class CommandLineTest(unittest.TestCase):
         done = ws.run(["--video", "part.mkv", "--chunk", "0/5", "-q"])
         self.assertEqual((done.returncode, done.stderr), (0, b""))
         self.assertEqual(render_cli.probe_video(ws.path("part.mkv"))[5], 5)
+
+    def test_video_replaces_only_what_a_frame_file_replaces(self):
+        # Each case holds for a frame file and for a video alike: what stands
+        # at the name beforehand, who renders, and what must follow. Root
+        # passes every permission check, so a refusal needs another user.
+        unprivileged = 65534
+        if os.geteuid() != 0:
+            self.skipTest("only root can make a file of another user")
+
+        def others_read_only_file(path):
+            write(path, "not to be replaced")
+            os.chmod(path, 0o444)
+
+        def others_file(path):
+            write(path, "to be replaced")
+            os.chown(path, unprivileged, unprivileged)
+            os.chmod(path, 0o640)
+
+        def link_to_directory(path):
+            os.mkdir(path + ".directory")
+            os.symlink(os.path.basename(path) + ".directory", path)
+
+        cases = [
+            # name, prepare(path), as user, replaced, (owner, group, mode) afterwards
+            ("a read-only file of another user", others_read_only_file, unprivileged, False, (0, 0, 0o444)),
+            ("a file of another user, replaced by root", others_file, None, True,
+             (unprivileged, unprivileged, 0o640)),
+            ("a link to a directory", link_to_directory, None, True, None),
+        ]
+        # The frame file, or the video, of frame 0 alone at 16x16.
+        outputs = [("frame000.ppm", []), ("clip.mp4", ["--video", "clip.mp4"])]
+        for name, prepare, user, replaced, kept in cases:
+            with self.subTest(name):
+                for target, args in outputs:
+                    args = ["-q", "-s", "16x16", "-f", "0"] + args
+                    reference = self.workspace()
+                    self.assertEqual(reference.run(args).returncode, 0)
+                    ws = self.workspace()
+                    os.chmod(ws.dir, 0o777)
+                    path = ws.path(target)
+                    prepare(path)
+                    before = read(path) if os.path.isfile(path) else None
+                    entries = listing(ws.dir)
+                    done = ws.run(args, user=user)
+                    said = done.stderr.decode()
+                    if replaced:
+                        self.assertEqual(done.returncode, 0, "%s: %s" % (target, said))
+                        self.assertFalse(os.path.islink(path), target)
+                        self.assertTrue(read(path) == read(reference.path(target)), "%s is not the render's" % target)
+                    else:
+                        self.assertEqual(done.returncode, 1, target)
+                        self.assertIn("Permission denied", said, target)
+                        self.assertTrue(read(path) == before, "%s changed" % target)
+                    self.assertEqual(listing(ws.dir), entries, target)
+                    if kept:
+                        st = os.stat(path)
+                        self.assertEqual((st.st_uid, st.st_gid, st.st_mode & 0o7777), kept, target)
+                    if os.path.isdir(path + ".directory"):
+                        self.assertEqual(listing(path + ".directory"), [], target)
 
     def test_video_without_ffmpeg(self):
         ws = self.workspace()

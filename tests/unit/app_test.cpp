@@ -682,12 +682,14 @@ TEST_F(App, PlaybackRestartsOnceTheLastKeyframeTimeIsReached) {
 }
 
 TEST(FrameCount, CoversTimeZeroToTheLastKeyframeAt24PerSecond) {
+    // The last case, a time that is no number, has no frames: converting it
+    // to an int would be undefined.
     const struct {
         float lastTime;
         int frames;
     } cases[] = {
         {0.0f, 1},   {0.04f, 1},      {0.5f, 13},   {1.0f, 25},       {10.0f, 241},
-        {-0.02f, 1}, {-1.0f / 24, 0}, {-1.0f, -23}, {1e30f, INT_MAX},
+        {-0.02f, 1}, {-1.0f / 24, 0}, {-1.0f, -23}, {1e30f, INT_MAX}, {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(frameCount(c.lastTime), c.frames) << c.lastTime;
 }

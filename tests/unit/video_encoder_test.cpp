@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -79,6 +81,43 @@ TEST(VideoEncoder, LeavesNothingWhenItCannotFinish) {
         EXPECT_EQ(error, "ffmpeg failed with exit status 1") << ffmpegSays;
     }
     EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(VideoEncoder, RemovesOnlyTheTemporariesAKillLeftForItsOwnName) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not on PATH (scripts/bootstrap installs it)";
+    scratch::Directory dir;
+    const struct {
+        const char* name;
+        bool goes;
+    } names[] = {
+        {".out.mp4.quillo-Ab3dE9.mp4", true},    {".out.mp4.quillo-000000.mp4", true},
+        {".out.mp4.quillo-Ab3dE.mp4", false},     // five letters
+        {".out.mp4.quillo-Ab3d-9.mp4", false},    // not a letter
+        {".out.mp4.quillo-Ab3dE9.mkv", false},    // another container, so another name's
+        {".out.mp4.quillo-Ab3dE9", false},        // a frame file's pattern, which no video has
+        {".other.mp4.quillo-Ab3dE9.mp4", false},  // another video's
+        {"out.mp4.quillo-Ab3dE9.mp4", false},     // not hidden
+    };
+    std::vector<std::string> staying;
+    for (const auto& c : names) {
+        scratch::writeFile(dir.file(c.name), "left by a kill");
+        if (!c.goes) staying.push_back(c.name);
+    }
+    // Under a temporary's name, only a regular file is one.
+    ASSERT_EQ(mkdir(dir.file(".out.mp4.quillo-Dir000.mp4").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("out.mp4.quillo-Ab3dE9.mp4", dir.file(".out.mp4.quillo-Link00.mp4").c_str()), 0);
+    staying.push_back(".out.mp4.quillo-Dir000.mp4");
+    staying.push_back(".out.mp4.quillo-Link00.mp4");
+    staying.push_back("out.mp4");
+
+    VideoEncoder video;
+    std::string error;
+    ASSERT_TRUE(video.start(dir.file("out.mp4"), 16, 16, error)) << error;
+    encode(video, 2, 16, 16);
+    ASSERT_TRUE(video.finish(error)) << error;
+
+    std::sort(staying.begin(), staying.end());
+    EXPECT_EQ(dir.entries(), staying);
 }
 
 TEST(VideoEncoder, SaysWhenThereIsNoFfmpeg) {
