@@ -10,7 +10,7 @@ CLANG_FORMAT ?= clang-format-14
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all bootstrap build build-asan build-fuzz display run check test fuzz bench bench-smoke format format-check \
+.PHONY: all bootstrap configure build build-asan build-fuzz display run check test fuzz bench bench-smoke format format-check \
         screenshot clean
 
 MAKEFLAGS += --no-print-directory
@@ -20,8 +20,10 @@ all: build
 bootstrap:
 	@scripts/bootstrap
 
-build: bootstrap
+configure: bootstrap
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: bootstrap
@@ -32,8 +34,11 @@ build-fuzz: bootstrap
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DQUILLO_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target keyframe_file_fuzz
 
-run: display build
-	@./$(BUILD)/quillo $(ARGS)
+# Builds only the program it starts: the tests and benchmarks wait for
+# make check or make test.
+run: display configure
+	@cmake --build $(BUILD) -j$(JOBS) --target quillo
+	@$(BUILD)/quillo $(ARGS)
 
 display:
 	@if [ -z "$$DISPLAY" ]; then \

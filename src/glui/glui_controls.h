@@ -336,13 +336,14 @@ private:
     GLUI_Rect hit;
 };
 
-// A track across its column: time 0 at the left edge, the end time at the
-// right edge, a tick at each of the times the program sets (its keyframes),
-// the selected tick highlighted, and a playhead. A click or a drag on the
-// track, or the mouse wheel over it, runs the callback, which reads what was
-// picked with get_pick and the get_picked_* calls. The label names the
-// control (control map, find_control); the track shows no text. It takes no
-// keyboard focus.
+// A track across its column: time 0 TICK_REACH pixels in from the left edge
+// and the end time as far in from the right edge, so that a tick at either
+// end has its whole reach on the track, as every other tick has; a tick at
+// each of the times the program sets (its keyframes), the selected tick
+// highlighted, and a playhead. A click or a drag on the track, or the mouse
+// wheel over it, runs the callback, which reads what was picked with
+// get_pick and the get_picked_* calls. The label names the control (control
+// map, find_control); the track shows no text. It takes no keyboard focus.
 class GLUI_Timeline : public GLUI_Control {
 public:
     GLUI_Timeline(GLUI* glui, const char* label, int id, GLUI_CB cb);
@@ -395,6 +396,9 @@ private:
     // Window x of the pixel column that shows `time`; false when the time
     // lies outside 0 .. end.
     bool column_of(float time, float& x) const;
+    // The column of time 0, and how many columns further the end lies.
+    float first_column() const;
+    float columns_spanned() const;
     // The column the playhead line is drawn in for `time`, -1 for none; and
     // the playhead's time as the control map gives it.
     float playhead_column(float time) const;

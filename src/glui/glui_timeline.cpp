@@ -80,17 +80,20 @@ void GLUI_Timeline::user_wheel(int steps) {
     report(wheel_pick(steps), false, GLUI_CHANGE_REPEATED);
 }
 
+float GLUI_Timeline::first_column() const { return track.x + TICK_REACH; }
+
+float GLUI_Timeline::columns_spanned() const { return std::max(0.0f, track.w - 1 - 2 * TICK_REACH); }
+
 bool GLUI_Timeline::column_of(float time, float& x) const {
     if (!(time >= 0 && time <= end)) return false;
-    const float span = std::max(0.0f, track.w - 1);
-    x = track.x + (end > 0 ? std::round(time / end * span) : 0.0f);
+    x = first_column() + (end > 0 ? std::round(time / end * columns_spanned()) : 0.0f);
     return true;
 }
 
 float GLUI_Timeline::time_at(float x) const {
-    const float span = track.w - 1;
+    const float span = columns_spanned();
     if (end <= 0 || span <= 0) return 0;
-    const float u = std::max(0.0f, std::min(1.0f, (x - track.x) / span));
+    const float u = std::max(0.0f, std::min(1.0f, (x - first_column()) / span));
     return u * end;
 }
 

@@ -18,6 +18,7 @@ X, setUpModule, tearDownModule = harness.module_server()
 
 KNEE = 22  # the right knee's DOF
 LOADED = "Status: Keyframes loaded successfully"
+PLAYHEAD = (217, 26, 26)  # the timeline's playhead, 8 bits a channel
 # Four keyframes: translate x 0, 1, 2, 3 at 0, 0.5, 1 and 2 s.
 FOUR = translate_x_track([(0.0, 0.0), (0.5, 1.0), (1.0, 2.0), (2.0, 3.0)])
 
@@ -207,7 +208,9 @@ class TimelineTest(unittest.TestCase):
         end = 2.0
 
         def column(t, offset=0):
-            return (x0 + round(t / end * (w - 1)) + offset, y0 + h // 2)
+            # Time 0 is a tick's reach (4 px) in from the left edge, the end
+            # as far in from the right edge.
+            return (x0 + 4 + round(t / end * (w - 9)) + offset, y0 + h // 2)
 
         steps = [
             # where, button (1 click, 4/5 wheel), status, Time shown, Keyframe ID shown
@@ -236,6 +239,44 @@ class TimelineTest(unittest.TestCase):
         X.key("ctrl+z")
         wait_for_status(app, "Status: Undid time change on the timeline")
         app.wait_for_text(KEYFRAMES, "spinner", "Time:", "0.500")
+
+    def test_a_click_just_outside_either_end_tick_goes_to_its_keyframe(self):
+        app, view = start_program(self, X, keyframes=FOUR)
+        track = app.wait_for_control(KEYFRAMES, "timeline", "Timeline")
+
+        def tick_column(key, time_shown):
+            """The column of the tick at time_shown, found where it is drawn:
+            the playhead, moved there by `key`, stands on it."""
+            X.key_over(view, key)
+            app.wait_for_text(KEYFRAMES, "timeline", "Timeline", lambda text: "playhead %s " % time_shown in text)
+            # Below its flag, with nothing hovered.
+            X.move(app.control(KEYFRAMES, "button", "Quit"))
+            rows = (track.x, track.y + 6, track.w, track.h - 8)
+            line = X.wait_for_stable_screen(rows).silhouette(PLAYHEAD).bbox
+            self.assertEqual(line[2], 1, "the playhead at %s s is one column wide" % time_shown)
+            return track.x + line[0]
+
+        first, last = tick_column("Home", "0.000"), tick_column("End", "2.000")
+        on_first = ("Status: Time 0.000 s (keyframe 0)", "0.000", "0", "0.000")
+        on_last = ("Status: Time 2.000 s (keyframe 3)", "2.000", "3", "3.000")
+        # Each click lands on the other end from the one before, so that each
+        # changes what is shown.
+        cases = [
+            # where, x, then status, Time, Keyframe ID, translate x shown
+            ("2 px left of the first tick", first - 2, on_first),
+            ("2 px right of the last tick", last + 2, on_last),
+            ("3 px left of the first tick", first - 3, on_first),
+            ("3 px right of the last tick", last + 3, on_last),
+            ("4 px left of the first tick", first - 4, on_first),
+            ("4 px right of the last tick", last + 4, on_last),
+        ]
+        for where, x, (message, time_shown, id_shown, translate_x) in cases:
+            with self.subTest(where):
+                X.click((x, track.y + track.h // 2))
+                wait_for_status(app, message)
+                app.wait_for_text(KEYFRAMES, "spinner", "Time:", time_shown)
+                app.wait_for_text(KEYFRAMES, "spinner", "Keyframe ID:", id_shown)
+                app.wait_for_text(JOINTS, "spinner", "translate x:", translate_x)
 
 
 class UndoOverWindowsTest(unittest.TestCase):

@@ -266,6 +266,7 @@ END = 10.0
 # The playhead's red and the selected tick's blue as 8-bit channels.
 PLAYHEAD = (217, 26, 26)
 SELECTED = (41, 92, 204)
+TICK_REACH = 4  # a click this many pixels from a tick, or nearer, picks it
 _PICK = re.compile(r"^timeline %d (?:tick=(\d+) time=(\S+)|time=(\S+)|wheel=(-?\d+))$" % TIMELINE_ID, re.M)
 
 
@@ -277,11 +278,13 @@ class TimelineTest(DemoCase):
         self.track = self.app.control(*self.ready)
 
     def column(self, t, end=END):
-        """The pixel column that shows time t: the track's left edge is 0, its right edge the end."""
-        return self.track.x + round(t / end * (self.track.w - 1)) if end else self.track.x
+        """The pixel column that shows time t: time 0 is a tick's reach (4 px) in
+        from the track's left edge, the end as far in from its right edge."""
+        first = self.track.x + TICK_REACH
+        return first + round(t / end * (self.track.w - 1 - 2 * TICK_REACH)) if end else first
 
     def time_at(self, x):
-        return (x - self.track.x) / (self.track.w - 1) * END
+        return (x - self.track.x - TICK_REACH) / (self.track.w - 1 - 2 * TICK_REACH) * END
 
     def point(self, x):
         return (x, self.track.y + self.track.h // 2)
@@ -407,7 +410,7 @@ class TimelineTest(DemoCase):
                                "ticks 0.000 selected -1 playhead 0.000 end 0.000")
         t = self.track
         cases = (("right end", t.x + t.w - 1, ("time", 0.0)), ("middle", t.x + t.w // 2, ("time", 0.0)),
-                 ("3 px right of the tick", t.x + 3, ("tick", 0, 0.0)))
+                 ("3 px right of the tick", self.column(0.0, end=0) + 3, ("tick", 0, 0.0)))
         for where, x, expected in cases:
             with self.subTest(where):
                 self.assert_pick(self.click_pick(x), expected)

@@ -43,10 +43,13 @@ protected:
     }
 
     // The pixel column that shows time t, as a test computes it from the
-    // control map: the left edge is 0, the right edge (w - 1 further) the end.
-    float column(float t) const { return track.x + std::round(t / timeline->get_end() * (track.w - 1)); }
+    // control map: time 0 is a tick's reach in from the left edge, the end as
+    // far in from the right edge.
+    float column(float t) const { return first() + std::round(t / timeline->get_end() * span()); }
     // The time a pixel column of the track stands for.
-    float timeAt(float x) const { return (x - track.x) / (track.w - 1) * timeline->get_end(); }
+    float timeAt(float x) const { return (x - first()) / span() * timeline->get_end(); }
+    float first() const { return track.x + GLUI_Timeline::TICK_REACH; }
+    float span() const { return track.w - 1 - 2 * GLUI_Timeline::TICK_REACH; }
 
     GLUI* glui = nullptr;
     GLUI_Timeline* timeline = nullptr;
@@ -82,8 +85,32 @@ TEST_F(TimelineTest, AClickPicksTheNearestTickWithinReachElseTheTimeThere) {
     }
 }
 
+// The columns of the track from which a click picks a tick are found by
+// clicking every one; a tick at either end must have as many as any other:
+// its own and TICK_REACH on each side, all on the track.
+TEST_F(TimelineTest, ATickAtEitherEndIsPickedFromItsWholeReach) {
+    const float ticks[] = {0.0f, 4.0f, 10.0f};
+    timeline->set_ticks(ticks, 3);
+    struct {
+        const char* which;
+        int tick;
+    } cases[] = {{"the first, at 0", 0}, {"the last, at the end", 2}};
+    for (const auto& c : cases) {
+        std::vector<float> reach;
+        for (float x = track.x; x < track.x + track.w; ++x) {
+            received.clear();
+            timeline->user_click(x);
+            if (received.size() == 1 && received[0].pick == GLUI_TIMELINE_PICK_TICK && received[0].tick == c.tick)
+                reach.push_back(x);
+        }
+        ASSERT_FALSE(reach.empty()) << c.which;
+        EXPECT_EQ(reach.size(), 2u * GLUI_Timeline::TICK_REACH + 1) << c.which;
+        EXPECT_EQ(reach.back() - reach.front(), 2 * GLUI_Timeline::TICK_REACH) << c.which;
+    }
+}
+
 TEST_F(TimelineTest, TwoTicksWithinReachGiveTheNearer) {
-    const float pixel = 10.0f / (track.w - 1);
+    const float pixel = 10.0f / span();
     const float close[] = {4.0f, 4.0f + 4 * pixel};
     timeline->set_ticks(close, 2);
     timeline->user_click(column(4) + 3);
@@ -99,7 +126,7 @@ TEST_F(TimelineTest, WithEndZeroTheWholeTrackIsTimeZero) {
     timeline->set_end(0.0f);
     timeline->user_click(track.x + track.w - 1);
     timeline->user_click(track.x + track.w / 2);
-    timeline->user_click(track.x + GLUI_Timeline::TICK_REACH);
+    timeline->user_click(first() + GLUI_Timeline::TICK_REACH);
     ASSERT_EQ(received.size(), 3u);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(received[i].pick, GLUI_TIMELINE_PICK_TIME) << i;
