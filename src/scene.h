@@ -5,33 +5,8 @@
 // view window and the renderer without a display draw the same picture from
 // the same Scene, into whatever context is current.
 
+#include "scene_camera.h"
 #include "vector.h"
-
-// The vertical field of view, in degrees.
-const double CAMERA_FOVY = 60.0;
-
-// The turn the scene is presented with at the start view, about the root:
-// a little from the figure's right and from above, so that three sides of
-// the cube show.
-const float PRESENTATION_TURN_Y = 30.0f;
-const float PRESENTATION_TURN_X = 30.0f;
-
-// The camera. The default is the start view; a camera with yaw and tilt 0
-// draws with exactly the calls of the presentation turn alone.
-struct SceneCamera {
-    // The translation of the whole scene, in scene units: the view looks
-    // down -z from the origin, so a more negative z is farther away; x and y
-    // pan parallel to the view.
-    double x = 0.0;
-    double y = 0.0;
-    double z = -7.5;
-    // The orbit about the figure's root, in degrees from the start view:
-    // yaw turns the scene about its vertical axis (the upright figure's
-    // length), tilt raises the camera above the figure's horizontal plane
-    // (negative: lowers it below).
-    double yaw = 0.0;
-    double tilt = 0.0;
-};
 
 struct Scene {
     const Vector* pose = nullptr;  // NUM_DOFS values
@@ -45,11 +20,6 @@ struct Scene {
     const Vector* ghostAfter = nullptr;
 };
 
-// How high the start view sees the scene from: the angle, in degrees, of
-// the line from the root to the camera above the figure's horizontal plane
-// (about 25.7). A camera's tilt adds to it.
-double presentationElevation();
-
 // The context's background colour. Once per context.
 void initSceneGl();
 
@@ -60,6 +30,14 @@ void setSceneViewport(int width, int height);
 // Clears the colour buffer (and the depth buffer where the scene tests
 // depth), draws the scene into the current draw buffer and flushes.
 void drawScene(const Scene& scene);
+
+// The two steps of the model-view matrix that drawScene draws with, for
+// SceneCamera's matrices to follow: loadSceneFrame loads the camera's
+// translation alone, the frame the ghosts and the figure each start from;
+// enterFigureFrame then moves the current matrix into the figure's frame of
+// a pose, at its root translation and turned as the camera sees the figure.
+void loadSceneFrame(const SceneCamera& camera);
+void enterFigureFrame(const SceneCamera& camera, const Vector& pose);
 
 // A cube of side 2 about the model-view origin, in the current colour.
 void drawCube();
