@@ -15,23 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "animation_document.h"
 #include "frame_files.h"
-#include "frame_readback.h"
-#include "frame_stream.h"
-#include "frame_writer.h"
-#include "interpolation.h"
-#include "keyframe.h"
+#include "frame_sink.h"
 #include "keyframe_file.h"
 #include "keyframe_load_failure.h"
-#include "netpbm.h"
 #include "offscreen_gl.h"
 #include "rasterizer_threads.h"
+#include "render_loop.h"
 #include "render_options.h"
 #include "render_progress.h"
-#include "replace_file.h"
 #include "scene.h"
 #include "termination.h"
-#include "video_encoder.h"
 #include "view_format.h"
 #include "wall_clock.h"
 
@@ -59,14 +54,6 @@ const char* signalName(int signal) {
     return "a signal";
 }
 
-// "frames/frame007.ppm", or "frame007.ppm" in the working directory, as the
-// GUI names it.
-std::string framePath(const std::string& directory, long long frame) {
-    const std::string name = frameFileName(static_cast<int>(frame));
-    if (directory == ".") return name;
-    return directory + (directory.back() == '/' ? "" : "/") + name;
-}
-
 // Makes the directory and any missing parents, as mkdir -p: chunks started
 // at once may race to make it, and each finding it made is fine.
 bool makeDirectories(const std::string& path, std::string& error) {
@@ -86,128 +73,10 @@ bool makeDirectories(const std::string& path, std::string& error) {
     return true;
 }
 
-// Where the frames go: files, the standard output, or ffmpeg.
-class FrameSink {
-public:
-    virtual ~FrameSink() = default;
-    // The frame just drawn, read from the current context; false with
-    // `error` once frames can no longer go out.
-    virtual bool put(long long frame, std::string& error) = 0;
-    // After the last frame (also after a stop): false with `error` when a
-    // frame or the output as a whole failed.
-    virtual bool finish(std::string& error) = 0;
-    // How many frames are out whole.
-    virtual long long written() const = 0;
-};
-
-class FileSink : public FrameSink {
-public:
-    FileSink(const std::string& directory, int width, int height)
-        : directory(directory),
-          width(width),
-          height(height),
-          // Standard output is for frames (-o -); every message goes to standard error.
-          writer(renderFramesAhead(static_cast<size_t>(width) * height * 4), RENDER_WRITER_THREADS, stderr) {}
-
-    bool put(long long frame, std::string& error) override {
-        writeFrame(framePath(directory, frame).c_str(), width, height, writer);
-        handedOver++;
-        // A full disk or a lost directory fails every frame after it too:
-        // stop at the first, with its reason.
-        return !writer.anyFailedSoFar() || finish(error);
-    }
-
-    bool finish(std::string& error) override {
-        writer.finish();
-        if (writer.failures() == 0) return true;
-        const char* reason = writer.firstFailure() ? strerror(writer.firstFailure()) : "not a regular file";
-        error = "cannot write frame files in " + directory + ": " + reason;
-        return false;
-    }
-
-    long long written() const override { return handedOver - writer.failures(); }
-
-private:
-    std::string directory;
-    int width, height;
-    FrameWriter writer;
-    long long handedOver = 0;
-};
-
-// The picture read back into a buffer kept from frame to frame.
-class ReadBack {
-public:
-    ReadBack(int width, int height) : width(width), height(height), bgra(static_cast<size_t>(width) * height * 4) {}
-    const unsigned char* next() {
-        readFrame(width, height, bgra.data());
-        return bgra.data();
-    }
-
-    const int width, height;
-
-private:
-    std::vector<unsigned char> bgra;
-};
-
-// "-o -": each frame as its file's bytes, one after another.
-class StreamSink : public FrameSink {
-public:
-    StreamSink(int width, int height) : picture(width, height) {
-        const std::string header = rawPpmHeader(width, height);
-        pixelsAt = header.size();
-        frame.resize(header.size() + static_cast<size_t>(width) * height * 3);
-        memcpy(frame.data(), header.data(), header.size());
-    }
-
-    bool put(long long, std::string& error) override {
-        rgbTopRowFirst(picture.next(), picture.width, picture.height, picture.width, picture.height,
-                       frame.data() + pixelsAt);
-        if (!writeAll(STDOUT_FILENO, frame.data(), frame.size()))
-            return error = std::string("cannot write to standard output: ") + strerror(errno), false;
-        count++;
-        return true;
-    }
-    bool finish(std::string&) override { return true; }
-    long long written() const override { return count; }
-
-private:
-    ReadBack picture;
-    std::vector<unsigned char> frame;  // the header, then the pixels
-    size_t pixelsAt = 0;
-    long long count = 0;
-};
-
-class VideoSink : public FrameSink {
-public:
-    VideoSink(int width, int height) : picture(width, height) {}
-    VideoEncoder encoder;
-
-    bool put(long long, std::string& error) override {
-        if (!encoder.write(picture.next(), error)) return count = 0, false;  // no video is left
-        count++;
-        return true;
-    }
-    bool finish(std::string& error) override {
-        // Stopped before the first frame: no video at all rather than an
-        // empty one (the encoder, abandoned, removes its file).
-        if (count == 0) return true;
-        if (encoder.finish(error)) return true;
-        count = 0;
-        return false;
-    }
-    long long written() const override { return count; }
-
-private:
-    ReadBack picture;
-    long long count = 0;
-};
-
-bool loadAnimation(const std::string& path, std::vector<Keyframe>& table, int& maxValid) {
-    table = std::vector<Keyframe>(MAX_KEYFRAMES);
-    for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
-    maxValid = 0;
-    const LoadResult result = path == "-" ? loadKeyframesFromStream(stdin, table.data(), &maxValid)
-                                          : loadKeyframes(path.c_str(), table.data(), &maxValid);
+bool loadAnimation(const std::string& path, AnimationDocument& animation) {
+    const LoadResult result = path == "-"
+                                  ? loadKeyframesFromStream(stdin, animation.keyframes, &animation.maxValidKeyframe)
+                                  : loadKeyframes(path.c_str(), animation.keyframes, &animation.maxValidKeyframe);
     if (result.kind == LoadResult::Loaded) return true;
     say("%s", keyframeLoadFailure(path == "-" ? "(standard input)" : path, result).c_str());
     return false;
@@ -215,11 +84,10 @@ bool loadAnimation(const std::string& path, std::vector<Keyframe>& table, int& m
 
 int render(const RenderOptions& options) {
     const double start = wallSeconds();
-    std::vector<Keyframe> table;
-    int maxValid = 0;
-    if (!loadAnimation(options.keyframeFile, table, maxValid)) return FAILED;
+    AnimationDocument animation(wallSeconds);
+    if (!loadAnimation(options.keyframeFile, animation)) return FAILED;
 
-    const float lastTime = table[maxValid].getTime();
+    const float lastTime = animation.endTime();
     const int frameCount = ::frameCount(lastTime);
     const FrameRange range = selectFrames(options.frames, frameCount);
     const bool toFiles = options.video.empty() && options.output != "-";
@@ -271,9 +139,10 @@ int render(const RenderOptions& options) {
     std::string sizeNote;
     if (toFiles) {
         removeStaleFrameTemporaries(options.output, static_cast<int>(range.first), static_cast<int>(range.last));
-        sink.reset(new FileSink(options.output, options.width, options.height));
+        // Standard output is for frames (-o -); every message goes to standard error.
+        sink.reset(new FrameFileSink(options.output, options.width, options.height, stderr));
     } else if (toStream) {
-        sink.reset(new StreamSink(options.width, options.height));
+        sink.reset(new FrameStreamSink(STDOUT_FILENO, options.width, options.height));
     } else {
         VideoSink* video = new VideoSink(options.width, options.height);
         sink.reset(video);
@@ -284,34 +153,30 @@ int render(const RenderOptions& options) {
                        std::to_string(video->encoder.encodedHeight()) + " for yuv420p";
     }
 
-    Scene scene;
-    scene.renderStyle = options.style;
-    scene.showFigure = options.figure;
+    RenderSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.renderStyle = options.style;
+    settings.showFigure = options.figure;
     ProgressLine progress(stderr, isatty(STDERR_FILENO) && !options.quiet, range.count());
     const double renderStart = wallSeconds();
-    bool ok = true;
-    for (long long frame = range.first; frame <= range.last && ok; frame++) {
-        if (terminationRequested()) break;
-        const Vector pose = animationPoseAt(table.data(), maxValid, frameTime(static_cast<int>(frame)));
-        scene.pose = &pose;
-        drawScene(scene);
-        ok = sink->put(frame, error);
+    RenderHooks hooks;
+    hooks.stopBefore = [](long long) { return terminationRequested() != 0; };
+    hooks.drawn = [&](long long frame, const Vector&) {
         progress.update(frame - range.first + 1, wallSeconds() - renderStart);
-    }
-    // After a failed frame the sink is done and the error says why.
-    const bool finished = ok ? sink->finish(error) : false;
+    };
+    const RenderResult result =
+        renderFrames(animation, settings, range.first, range.last, *sink, hooks, AfterFailedFrame::Stop);
     progress.clear();
 
     if (toFiles) {
-        const std::string leftover = firstFrameFileFrom(options.output, frameCount);
-        if (!leftover.empty())
-            say("%s and above are left from an earlier render%s", leftover.c_str(),
-                options.output == "." ? "" : (" in " + options.output).c_str());
+        const std::string leftover = leftoverFramesNote(options.output, frameCount);
+        if (!leftover.empty()) say("%s", leftover.c_str());
     }
-    const long long written = sink->written();
+    const long long written = result.written;
     const int signal = terminationRequested();
-    if (!ok || !finished) {
-        say("%s; %lld of %lld frames written", error.c_str(), written, range.count());
+    if (result.failed) {
+        say("%s; %lld of %lld frames written", result.error.c_str(), written, range.count());
         if (!signal) return FAILED;
     }
     if (signal) {

@@ -10,12 +10,11 @@
 #include "application.h"
 #include "control_display.h"
 #include "frame_files.h"
-#include "frame_readback.h"
-#include "frame_writer.h"
+#include "frame_sink.h"
 #include "glui.h"
+#include "render_loop.h"
 #include "swap_schedule.h"
 #include "termination.h"
-#include "view_scene.h"
 #include "wall_clock.h"
 
 namespace {
@@ -27,7 +26,6 @@ const double RENDER_SEC_PER_SWAP = 1.0 / 30.0;  // shortest time between the pic
 const double RENDER_SEC_PER_EVENT_LOOK = 0.05;
 
 int frameToFile = 0;
-int frameNumber = 0;                 // the frame a render is at
 bool renderCancelRequested = false;  // Escape was pressed during the render under way
 
 // A render runs inside one button callback, so between frames it lets the
@@ -58,24 +56,19 @@ private:
     double lastLook = wallSeconds();
 };
 
-// The status line's note on frame files numbered `frames` or higher that an
-// earlier, longer render left in the working directory; "" when there are none.
-std::string leftoverFramesNote(int frames) {
-    const std::string first = firstFrameFileFrom(".", frames);
-    return first.empty() ? "" : "; " + first + " and above are left from an earlier render";
-}
-
-void reportRender(int N, const FrameWriter& writer) {
-    const std::string leftovers = leftoverFramesNote(frameNumber);
-    const int failed = writer.failures();
-    const char* reason = writer.firstFailure() ? strerror(writer.firstFailure()) : "not a regular file";
-    if (frameNumber < N && failed > 0) {
-        showStatus("Status: Render cancelled: %d of %d frame(s) written; %d failed: %s%s", frameNumber - failed, N,
-                   failed, reason, leftovers.c_str());
-    } else if (frameNumber < N) {
-        showStatus("Status: Render cancelled: %d of %d frame(s) written%s", frameNumber, N, leftovers.c_str());
+void reportRender(int N, const RenderResult& result, const FrameFileSink& sink) {
+    const std::string leftover = leftoverFramesNote(".", (int)result.drawn);
+    const std::string leftovers = leftover.empty() ? "" : "; " + leftover;
+    const int failed = sink.failures();
+    const std::string reason = sink.failureReason();
+    if (result.stopped && failed > 0) {
+        showStatus("Status: Render cancelled: %lld of %d frame(s) written; %d failed: %s%s", result.written, N, failed,
+                   reason.c_str(), leftovers.c_str());
+    } else if (result.stopped) {
+        showStatus("Status: Render cancelled: %lld of %d frame(s) written%s", result.written, N, leftovers.c_str());
     } else if (failed > 0) {
-        showStatus("Status: Failed to write %d of %d frame file(s): %s%s", failed, N, reason, leftovers.c_str());
+        showStatus("Status: Failed to write %d of %d frame file(s): %s%s", failed, N, reason.c_str(),
+                   leftovers.c_str());
     } else {
         showStatus("Status: %d frame(s) rendered to file%s", N, leftovers.c_str());
     }
@@ -88,7 +81,7 @@ bool renderingFrames() { return frameToFile != 0; }
 void cancelRender() { renderCancelRequested = true; }
 
 // Each frame is drawn as the view draws itself, read back from the back
-// buffer and handed to the writer's thread; the view shows a frame only as
+// buffer and handed to the writer's threads; the view shows a frame only as
 // often as a person can follow, and always the last.
 void renderFramesToFileButton(int) {
     const float lastTime = document.endTime();
@@ -106,23 +99,31 @@ void renderFramesToFileButton(int) {
     const TerminationDeferred deferred;
     GLUI_Master.take_escape_request();  // one pressed before the render is not for it
     CancelWatch cancel;
-    const size_t frameBytes = (size_t)Win[0] * (size_t)Win[1] * 4;
-    FrameWriter writer(renderFramesAhead(frameBytes), RENDER_WRITER_THREADS);
+    FrameFileSink sink(".", Win[0], Win[1], stdout);
+    RenderSettings settings;
+    settings.width = Win[0];
+    settings.height = Win[1];
+    settings.renderStyle = viewSettings.renderStyle;
+    settings.showFigure = viewSettings.showFigure != 0;
+    settings.camera = viewCamera.camera();
     // On the wall clock: the processor-time clock runs ahead of it while the
     // writers' threads work beside this one.
     const double start = wallSeconds();
     SwapSchedule swaps(RENDER_SEC_PER_SWAP);
-    const auto showProgress = [N] { showStatus("Status: Rendering frame %d of %d...", frameNumber + 1, N); };
-    for (frameNumber = 0; frameNumber < N; frameNumber++) {
-        if (frameNumber == 0) showProgress();
-        if (cancel.requested(showProgress)) break;
-        document.joint_ui_data.setDOFVector(document.poseAt(frameTime(frameNumber)));
-        drawView(false);
-        writeFrame(frameFileName(frameNumber).c_str(), Win[0], Win[1], writer);
+    RenderHooks hooks;
+    hooks.stopBefore = [&](long long frame) {
+        const auto showProgress = [&] { showStatus("Status: Rendering frame %lld of %d...", frame + 1, N); };
+        if (frame == 0) showProgress();
+        return cancel.requested(showProgress);
+    };
+    // The joint record follows the frames, so that the view, which redraws
+    // it whenever the window system asks, shows the render's pose.
+    hooks.drawn = [&](long long, const Vector& pose) {
+        document.joint_ui_data.setDOFVector(pose);
         if (swaps.show(wallSeconds() - start)) glutSwapBuffers();
-    }
+    };
+    const RenderResult result = renderFrames(document, settings, 0, N - 1, sink, hooks, AfterFailedFrame::KeepGoing);
     if (swaps.behind()) glutSwapBuffers();
-    writer.finish();
     frameToFile = 0;
     // Asked to end: every frame written is whole, and nothing is left half.
     if (terminationRequested()) exit(128 + terminationRequested());
@@ -131,5 +132,5 @@ void renderFramesToFileButton(int) {
     // render is no editing step: the next one starts from this pose.
     showJointRecord();
     document.followEdits();
-    reportRender(N, writer);
+    reportRender(N, result, sink);
 }

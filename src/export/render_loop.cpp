@@ -1,0 +1,39 @@
+#include "render_loop.h"
+
+#include "frame_files.h"
+#include "scene.h"
+
+RenderResult renderFrames(const AnimationDocument& animation, const RenderSettings& settings, long long first,
+                          long long last, FrameSink& sink, const RenderHooks& hooks, AfterFailedFrame policy) {
+    Scene scene;
+    scene.renderStyle = settings.renderStyle;
+    scene.showFigure = settings.showFigure;
+    scene.camera = settings.camera;
+    RenderResult result;
+    for (long long frame = first; frame <= last; frame++) {
+        if (hooks.stopBefore && hooks.stopBefore(frame)) {
+            result.stopped = true;
+            break;
+        }
+        const Vector pose = animation.poseAt(frameTime(static_cast<int>(frame)));
+        scene.pose = &pose;
+        drawScene(scene);
+        std::string error;
+        const bool out = sink.put(frame, error);
+        result.drawn++;
+        if (hooks.drawn) hooks.drawn(frame, pose);
+        if (!out && !result.failed) {
+            result.failed = true;
+            result.error = error;
+        }
+        if (!out && policy == AfterFailedFrame::Stop) break;
+    }
+    // The sink's own reason, once everything is out, is the fuller one.
+    std::string error;
+    if (!sink.finish(error)) {
+        result.failed = true;
+        result.error = error;
+    }
+    result.written = sink.written();
+    return result;
+}
