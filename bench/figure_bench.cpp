@@ -110,7 +110,7 @@ void measure(Scene& s) {
     double cpu = processSeconds();
     Timer clock;
     for (int k = 0; k < REDRAWS; k++) {
-        document.joint_ui_data.setDOFVector(document.poseAt(ANIMATION_SECONDS * (float)k / REDRAWS));
+        document.joint_ui_data.setDOFVector(document.getInterpolatedJointDOFS(ANIMATION_SECONDS * (float)k / REDRAWS));
         display();
     }
     glFinish();

@@ -108,7 +108,7 @@ double floorSpan() {
     float first = 0, last = 0;
     for (long k = 0; k < frames; k++) {
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        document.joint_ui_data.setDOFVector(document.poseAt((float)t));
+        document.joint_ui_data.setDOFVector(document.getInterpolatedJointDOFS((float)t));
         drawView(false);
         glutSwapBuffers();
         (k == 0 ? first : last) = document.joint_ui_data.getDOF(ROOT_TRANSLATE_X);

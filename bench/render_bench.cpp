@@ -88,7 +88,7 @@ void enter(const std::string& name) {
     if (mkdir(path.c_str(), 0755) != 0 || chdir(path.c_str()) != 0) fail("cannot prepare " + path);
 }
 
-void poseFrame(int k) { document.joint_ui_data.setDOFVector(document.poseAt(frameTime(k))); }
+void poseFrame(int k) { document.joint_ui_data.setDOFVector(document.getInterpolatedJointDOFS(frameTime(k))); }
 
 // The view's back buffer as the writer gets it: rows bottom first, blue,
 // green, red and one more byte a pixel.

@@ -16,8 +16,8 @@ char msg[256] = "";
 void setDocumentControls(const DocumentControls& shown) { controls = shown; }
 
 void showJointRecord() {
-    controls.joints->sync_live();
-    controls.keyframe->sync_live();
+    controls.glui_joints->sync_live();
+    controls.glui_keyframe->sync_live();
     showTimeline();
 }
 
@@ -37,7 +37,7 @@ void showPlayhead() {
     if (controls.timeline) controls.timeline->set_playhead(document.joint_ui_data.getTime());
 }
 
-void showKeyframeControl() { controls.keyframe->sync_live(); }
+void showKeyframeControl() { controls.glui_keyframe->sync_live(); }
 
 void showAnimationSummary() {
     showTimeline();

@@ -15,8 +15,8 @@ class GLUI_Timeline;
 
 // The controls that show the document, once the windows are built.
 struct DocumentControls {
-    GLUI* joints = nullptr;    // "Joint Control"
-    GLUI* keyframe = nullptr;  // "Keyframe Control"
+    GLUI* glui_joints = nullptr;    // "Joint Control"
+    GLUI* glui_keyframe = nullptr;  // "Keyframe Control"
     GLUI_StaticText* status = nullptr;
     GLUI_StaticText* summary = nullptr;
     GLUI_Timeline* timeline = nullptr;

@@ -44,7 +44,7 @@ void animationStep() {
         animationTimer.reset();
         t = (float)animationTimer.elapsed();
     }
-    const Vector pose = document.poseAt(t);
+    const Vector pose = document.getInterpolatedJointDOFS(t);
     joint.setDOFVector(pose);
     joint.setTime(t);
     shownByPlayback.setDOFVector(pose);

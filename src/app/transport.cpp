@@ -28,7 +28,7 @@ float withinAnimation(float t) {
 // The pose for animation time t into the joint record, as playback and a
 // render put it there, and every control showing it.
 void showPoseAt(float t) {
-    document.joint_ui_data.setDOFVector(document.poseAt(t));
+    document.joint_ui_data.setDOFVector(document.getInterpolatedJointDOFS(t));
     document.joint_ui_data.setTime(t);
     showJointRecord();
     redrawView();

@@ -236,7 +236,9 @@ void AnimationDocument::followEdits() {
     runs.reset();
 }
 
-Vector AnimationDocument::poseAt(float time) const { return animationPoseAt(keyframes, maxValidKeyframe, time); }
+Vector AnimationDocument::getInterpolatedJointDOFS(float time) const {
+    return animationPoseAt(keyframes, maxValidKeyframe, time);
+}
 
 std::string AnimationDocument::summary() const {
     return animationSummary(maxValidKeyframe, endTime()) + (unsaved() ? ", unsaved" : "");

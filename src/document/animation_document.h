@@ -81,7 +81,7 @@ public:
 
     // The pose the animation shows at `time`: the interpolation between the
     // keyframes, brought within the joint limits.
-    Vector poseAt(float time) const;
+    Vector getInterpolatedJointDOFS(float time) const;
     float endTime() const { return keyframes[maxValidKeyframe].getTime(); }
     // "Keyframes 0-4, 3.00 s", with ", unsaved" while the file differs.
     std::string summary() const;

@@ -10,18 +10,18 @@ RenderResult renderFrames(const AnimationDocument& animation, const RenderSettin
     scene.showFigure = settings.showFigure;
     scene.camera = settings.camera;
     RenderResult result;
-    for (long long frame = first; frame <= last; frame++) {
-        if (hooks.stopBefore && hooks.stopBefore(frame)) {
+    for (long long frameNumber = first; frameNumber <= last; frameNumber++) {
+        if (hooks.stopBefore && hooks.stopBefore(frameNumber)) {
             result.stopped = true;
             break;
         }
-        const Vector pose = animation.poseAt(frameTime(static_cast<int>(frame)));
+        const Vector pose = animation.getInterpolatedJointDOFS(frameTime(static_cast<int>(frameNumber)));
         scene.pose = &pose;
         drawScene(scene);
         std::string error;
-        const bool out = sink.put(frame, error);
+        const bool out = sink.put(frameNumber, error);
         result.drawn++;
-        if (hooks.drawn) hooks.drawn(frame, pose);
+        if (hooks.drawn) hooks.drawn(frameNumber, pose);
         if (!out && !result.failed) {
             result.failed = true;
             result.error = error;

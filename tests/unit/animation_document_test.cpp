@@ -198,7 +198,7 @@ TEST_F(Document, UndoAndRedoTakeBackAndRedoEveryKindOfStep) {
         {"playback",
          [](Document& t) {
              t.doc.joint_ui_data.setTime(1.25f);
-             t.doc.joint_ui_data.setDOFVector(t.doc.poseAt(1.25f));
+             t.doc.joint_ui_data.setDOFVector(t.doc.getInterpolatedJointDOFS(1.25f));
              t.doc.recordStep("playback");
          },
          "Status: Undid playback"},
@@ -277,12 +277,12 @@ TEST_F(Document, TheUnsavedMarkComparesOnlyWhatTheFileHolds) {
 // limits where a cubic segment overshoots them.
 TEST_F(Document, PosesComeFromTheTableWithinTheJointLimits) {
     threeKeyframes();
-    EXPECT_EQ(doc.poseAt(1.0f)[ROOT_TRANSLATE_X], 1.0f);
-    EXPECT_EQ(doc.poseAt(-1.0f)[ROOT_TRANSLATE_X], 0.0f);
-    EXPECT_EQ(doc.poseAt(9.0f)[ROOT_TRANSLATE_X], 2.0f);
+    EXPECT_EQ(doc.getInterpolatedJointDOFS(1.0f)[ROOT_TRANSLATE_X], 1.0f);
+    EXPECT_EQ(doc.getInterpolatedJointDOFS(-1.0f)[ROOT_TRANSLATE_X], 0.0f);
+    EXPECT_EQ(doc.getInterpolatedJointDOFS(9.0f)[ROOT_TRANSLATE_X], 2.0f);
     *doc.keyframes[1].getDOFPtr(R_KNEE) = 75.0f;
     *doc.keyframes[2].getDOFPtr(R_KNEE) = 75.0f;
-    for (float t = 0.0f; t <= 2.0f; t += 0.05f) EXPECT_LE(doc.poseAt(t)[R_KNEE], 75.0f) << t;
+    for (float t = 0.0f; t <= 2.0f; t += 0.05f) EXPECT_LE(doc.getInterpolatedJointDOFS(t)[R_KNEE], 75.0f) << t;
 }
 
 }  // namespace
