@@ -144,6 +144,39 @@ class PosingTest(unittest.TestCase):
         X.key_over(self.corner, "ctrl+z")
         wait_for_status(app, "Status: Undid right elbow change")
 
+    def test_the_part_follows_the_pointer_from_the_front_and_from_the_back(self):
+        app, view = self.app, self.view
+        # Each time the arm that shows beside the torso: the start view sees
+        # the figure's right side, the back its left.
+        for side, nth in (("front", 0), ("back", 1)):
+            with self.subTest(side):
+                if side == "back":
+                    # Half a turn round: 0.5 degrees a pixel across the background.
+                    X.drag(self.corner, (self.corner[0] + 360, self.corner[1]), steps=24)
+                    X.move(self.corner)
+                arm = self.moved_by("shoulder roll:", nth, "40", is_figure)
+                self.assertTrue(arm, "raising the arm moved nothing")
+                rest = steady_picture(app, view)
+                # The arm hangs down: its upper third is the upper arm's.
+                top, bottom = min(y for _, y in arm), max(y for _, y in arm)
+                grab = self.to_screen(centre({(x, y) for x, y in arm if y < top + (bottom - top) / 3}))
+                # The arm's outer edge, away from the torso, shows where it is
+                # when it swings in behind the torso as well as out.
+                rows = range(top, bottom + 1)
+                outward = -1 if centre(arm)[0] < view.width // 2 else 1
+
+                def outer_edge(pic):
+                    xs = [x for x, y in pixels_where(pic, is_figure) if y in rows]
+                    return min(xs) if outward < 0 else max(xs)
+
+                for across in (30, -30):
+                    X.drag(grab, (grab[0] + across, grab[1]), steps=8)
+                    X.move(self.corner)
+                    moved = outer_edge(steady_picture(app, view)) - outer_edge(rest)
+                    self.assertGreater(moved * across, 0, "dragged %+d px across, the arm went %+d" % (across, moved))
+                    X.key_over(self.corner, "ctrl+z")
+                    app.poll(lambda: steady_picture(app, view) == rest, message="the arm back")
+
     def test_a_ctrl_drag_puts_the_ankle_under_the_pointer(self):
         app, view = self.app, self.view
         foot = self.moved_by("knee:", 0, "60", is_orange)
