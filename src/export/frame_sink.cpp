@@ -7,30 +7,33 @@
 #include "frame_readback.h"
 #include "frame_stream.h"
 #include "netpbm.h"
+#include "rasterizer_threads.h"
 #include "replace_file.h"
 
 namespace {
 
 // "frames/frame007.ppm", or "frame007.ppm" in the working directory, as the
 // GUI names it.
-std::string framePath(const std::string& directory, long long frame) {
-    const std::string name = frameFileName(static_cast<int>(frame));
+std::string framePath(const std::string& directory, long long frame, FrameFormat format) {
+    const std::string name = frameFileName(static_cast<int>(frame), format);
     if (directory == ".") return name;
     return directory + (directory.back() == '/' ? "" : "/") + name;
 }
 
 }  // namespace
 
-FrameFileSink::FrameFileSink(const std::string& directory, int width, int height, FILE* warnings)
+FrameFileSink::FrameFileSink(const std::string& directory, int width, int height, FILE* warnings, FrameFormat format)
     : directory(directory),
       width(width),
       height(height),
-      writer(renderFramesAhead(static_cast<size_t>(width) * height * 4), RENDER_WRITER_THREADS, warnings) {}
+      format(format),
+      writer(renderFramesAhead(static_cast<size_t>(width) * height * 4, renderWriterThreads(format, availableCores())),
+             renderWriterThreads(format, availableCores()), warnings) {}
 
 // A full disk or a lost directory fails every frame after it too, so a
 // failure so far is said at once; whether the render goes on is the caller's.
 bool FrameFileSink::put(long long frame, std::string& error) {
-    writeFrame(framePath(directory, frame).c_str(), width, height, writer);
+    writeFrame(framePath(directory, frame, format).c_str(), width, height, writer, format);
     handedOver++;
     if (!writer.anyFailedSoFar()) return true;
     error = "cannot write frame files in " + directory;
@@ -42,6 +45,12 @@ bool FrameFileSink::finish(std::string& error) {
     if (writer.failures() == 0) return true;
     error = "cannot write frame files in " + directory + ": " + failureReason();
     return false;
+}
+
+std::vector<WrittenFile> FrameFileSink::manifest() const {
+    std::vector<WrittenFile> files = writer.writtenFiles();
+    for (WrittenFile& file : files) file.name = file.name.substr(file.name.find_last_of('/') + 1);
+    return files;
 }
 
 std::string FrameFileSink::failureReason() const {
@@ -88,8 +97,8 @@ bool VideoSink::finish(std::string& error) {
     return false;
 }
 
-std::string leftoverFramesNote(const std::string& directory, int frames) {
-    const std::string first = firstFrameFileFrom(directory, frames);
+std::string leftoverFramesNote(const std::string& directory, int frames, FrameFormat format) {
+    const std::string first = firstFrameFileFrom(directory, frames, format);
     if (first.empty()) return "";
     return first + " and above are left from an earlier render" + (directory == "." ? "" : " in " + directory);
 }

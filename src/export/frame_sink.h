@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_files.h"
+#include "frame_manifest.h"
 #include "frame_writer.h"
 #include "video_encoder.h"
 
@@ -25,11 +27,13 @@ public:
     virtual long long written() const = 0;
 };
 
-// Frame files in `directory`, "frame%03d.ppm" by the frame's number, written
-// on the frame writer's threads. The writer's warnings go to `warnings`.
+// Frame files in `directory`, "frame%03d.ppm" (or .png) by the frame's
+// number, written on the frame writer's threads, as many as the format asks
+// for the cores this process may use. The writer's warnings go to `warnings`.
 class FrameFileSink : public FrameSink {
 public:
-    FrameFileSink(const std::string& directory, int width, int height, FILE* warnings);
+    FrameFileSink(const std::string& directory, int width, int height, FILE* warnings,
+                  FrameFormat format = FrameFormat::Ppm);
 
     bool put(long long frame, std::string& error) override;
     bool finish(std::string& error) override;
@@ -39,9 +43,16 @@ public:
     int failures() const { return writer.failures(); }
     std::string failureReason() const;
 
+    // Before the first frame: keep each file's size and SHA-256, for
+    // manifest(). After finish: the files written whole, by their names in
+    // the directory, in frame order (frame_manifest.h).
+    void keepManifest() { writer.keepDigests(); }
+    std::vector<WrittenFile> manifest() const;
+
 private:
     std::string directory;
     int width, height;
+    FrameFormat format;
     FrameWriter writer;
     long long handedOver = 0;
 };
@@ -92,9 +103,9 @@ private:
 };
 
 // "frame0241.ppm and above are left from an earlier render" (with " in DIR"
-// for another directory than the working one): frame files numbered `frames`
-// or higher in `directory`, which a video tool would join onto the new ones;
-// "" when there are none.
-std::string leftoverFramesNote(const std::string& directory, int frames);
+// for another directory than the working one): frame files of `format`
+// numbered `frames` or higher in `directory`, which a video tool would join
+// onto the new ones; "" when there are none.
+std::string leftoverFramesNote(const std::string& directory, int frames, FrameFormat format = FrameFormat::Ppm);
 
 #endif

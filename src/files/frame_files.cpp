@@ -18,14 +18,16 @@ int frameCount(float T) {
     return (int)frames + 1;
 }
 
-std::string frameFileName(int frame) {
+const char* frameFormatName(FrameFormat format) { return format == FrameFormat::Png ? "png" : "ppm"; }
+
+std::string frameFileName(int frame, FrameFormat format) {
     char name[32];
-    snprintf(name, sizeof name, "frame%03d.ppm", frame);
+    snprintf(name, sizeof name, "frame%03d.%s", frame, frameFormatName(format));
     return name;
 }
 
-int frameNumberOfFile(const std::string& name) {
-    const std::string prefix = "frame", suffix = ".ppm";
+int frameNumberOfFile(const std::string& name, FrameFormat format) {
+    const std::string prefix = "frame", suffix = std::string(".") + frameFormatName(format);
     if (name.size() <= prefix.size() + suffix.size()) return -1;
     if (name.compare(0, prefix.size(), prefix) != 0) return -1;
     if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return -1;
@@ -34,16 +36,16 @@ int frameNumberOfFile(const std::string& name) {
     const long long number = std::atoll(digits.c_str());
     if (number > INT_MAX) return -1;
     // Only the name the render itself would give: the padding and nothing more.
-    return name == frameFileName(static_cast<int>(number)) ? static_cast<int>(number) : -1;
+    return name == frameFileName(static_cast<int>(number), format) ? static_cast<int>(number) : -1;
 }
 
-std::string firstFrameFileFrom(const std::string& directory, int first) {
+std::string firstFrameFileFrom(const std::string& directory, int first, FrameFormat format) {
     DIR* dir = opendir(directory.c_str());
     if (!dir) return "";
     int lowest = -1;
     std::string name;
     while (const dirent* entry = readdir(dir)) {
-        const int number = frameNumberOfFile(entry->d_name);
+        const int number = frameNumberOfFile(entry->d_name, format);
         if (number < 0 || number < first) continue;
         if (lowest < 0 || number < lowest) {
             lowest = number;
@@ -54,9 +56,9 @@ std::string firstFrameFileFrom(const std::string& directory, int first) {
     return name;
 }
 
-void removeStaleFrameTemporaries(const std::string& directory, int first, int last) {
-    removeStaleTemporaries(directory, [first, last](const std::string& name) {
-        const int number = frameNumberOfFile(name);
+void removeStaleFrameTemporaries(const std::string& directory, int first, int last, FrameFormat format) {
+    removeStaleTemporaries(directory, [first, last, format](const std::string& name) {
+        const int number = frameNumberOfFile(name, format);
         return number >= first && number <= last;
     });
 }

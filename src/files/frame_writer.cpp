@@ -1,10 +1,12 @@
 #include "frame_writer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
 
 #include "netpbm.h"
+#include "png_file.h"
 #include "termination.h"
 
 const int RENDER_WRITER_THREADS = 2;
@@ -14,11 +16,18 @@ namespace {
 const int RENDER_FRAMES_AHEAD = 4;
 const int RENDER_FRAMES_AHEAD_LARGE = 2;
 const size_t RENDER_LARGE_FRAME_BYTES = 64u << 20;
+const int MAX_PNG_WRITER_THREADS = 6;
 
 }  // namespace
 
-int renderFramesAhead(size_t frameBytes) {
-    return frameBytes > RENDER_LARGE_FRAME_BYTES ? RENDER_FRAMES_AHEAD_LARGE : RENDER_FRAMES_AHEAD;
+int renderWriterThreads(FrameFormat format, int cores) {
+    if (format != FrameFormat::Png) return RENDER_WRITER_THREADS;
+    return std::max(RENDER_WRITER_THREADS, std::min(MAX_PNG_WRITER_THREADS, cores - 1));
+}
+
+int renderFramesAhead(size_t frameBytes, int writerThreads) {
+    if (frameBytes > RENDER_LARGE_FRAME_BYTES) return RENDER_FRAMES_AHEAD_LARGE;
+    return std::max(RENDER_FRAMES_AHEAD, writerThreads + 2);
 }
 
 FrameWriter::FrameWriter(int bufferCount, int threadCount, FILE* warnings)
@@ -51,6 +60,14 @@ unsigned char* FrameWriter::nextBuffer(size_t bytes) {
 }
 
 void FrameWriter::write(const std::string& filename, bool grey, int width, int height) {
+    hand(filename, grey, FrameFormat::Ppm, width, height);
+}
+
+void FrameWriter::write(const std::string& filename, FrameFormat format, int width, int height) {
+    hand(filename, false, format, width, height);
+}
+
+void FrameWriter::hand(const std::string& filename, bool grey, FrameFormat format, int width, int height) {
     assert(given >= 0 && "nextBuffer gives the buffer the picture is read into");
     bool wake = false;
     {
@@ -60,6 +77,7 @@ void FrameWriter::write(const std::string& filename, bool grey, int width, int h
         given = -1;
         frame.filename = filename;
         frame.grey = grey;
+        frame.format = format;
         frame.width = width;
         frame.height = height;
         handedOver++;
@@ -87,6 +105,7 @@ void FrameWriter::finish() {
 }
 
 void FrameWriter::writeFrames() {
+    FileDigest digest;  // this thread's, for one file after another
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
         handed.wait(guard, [this] { return taken < handedOver || stopping; });
@@ -105,9 +124,16 @@ void FrameWriter::writeFrames() {
             freeBuffer(frame);
         };
         std::string warning;
-        const bool ok = frame.grey ? writePGM(name, pixels, frame.width, frame.height, true, &warning, pixelsRead)
-                                   : writePPM(name, pixels, frame.width, frame.height, true, &warning, pixelsRead);
+        FileDigest* const hashed = digests ? &digest : nullptr;
+        bool ok;
+        if (frame.grey)
+            ok = writePGM(name, pixels, frame.width, frame.height, true, &warning, pixelsRead, hashed);
+        else if (frame.format == FrameFormat::Png)
+            ok = writePNG(name, pixels, frame.width, frame.height, &warning, pixelsRead, hashed);
+        else
+            ok = writePPM(name, pixels, frame.width, frame.height, true, &warning, pixelsRead, hashed);
         const int error = errno;
+        const std::string sha256 = ok && hashed ? digest.sha256() : "";
 
         guard.lock();
         busy--;
@@ -115,6 +141,8 @@ void FrameWriter::writeFrames() {
         frame.ok = ok;
         frame.error = error;
         frame.warning.swap(warning);
+        frame.size = digest.size();
+        frame.sha256 = sha256;
         if (reportWritten()) freed.notify_one();
     }
 }
@@ -131,6 +159,7 @@ bool FrameWriter::reportWritten() {
         Frame& frame = frames[reported % frames.size()];
         if (!frame.written) break;
         if (!frame.ok && failed++ == 0) firstError = frame.error;
+        if (frame.ok && digests) written.push_back({frame.filename, frame.size, frame.sha256});
         if (!frame.warning.empty()) {
             fputs(frame.warning.c_str(), warnings);
             fflush(warnings);

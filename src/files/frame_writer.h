@@ -11,7 +11,8 @@
 //
 // The main thread asks for a buffer, reads the picture into it and hands it
 // over with the file's name; the threads take the frames in the order they
-// were handed over and write each with writePPM or writePGM in the raw form.
+// were handed over and write each with writePPM, writePGM (both raw) or
+// writePNG.
 // A buffer is free again as soon as its pixels are packed into the file's
 // bytes, before they are written, and the one freed last is given out first:
 // at 640x480 the main thread so reads back into a buffer still in the cache,
@@ -32,14 +33,25 @@
 #include <thread>
 #include <vector>
 
+#include "file_digest.h"
+#include "frame_files.h"
+#include "frame_manifest.h"
+
 // How a render writes its frames, in the GUI and in quillo-render alike.
 // With one thread the files were the limit at every size: at 640x480 a frame
 // took 0.48 to 0.57 ms against 0.37 to 0.47 ms with two (pinned to three
 // cores), and 2.9 to 3.4 against 2.0 to 2.5 ms at 1920x1080. Four frames in
 // hand let the main thread read a frame back while both threads write; above
 // 64 MB a frame (4096x4096 and up) two, as the memory they take adds up.
+// A PNG frame costs more to compress than to draw and read back (1.3 ms
+// against 0.25 for a 640x480 cube, 8 against 4 ms for a 1920x1080 figure,
+// each on one core), so PNG frames get a writer for each core beyond the
+// main thread, from RENDER_WRITER_THREADS up to six; Mesa's rasterizer
+// threads are chosen as for PPM frames (rasterizer_threads.h).
+// With W writers, W + 2 frames in hand keep them all busy.
 extern const int RENDER_WRITER_THREADS;
-int renderFramesAhead(size_t frameBytes);
+int renderWriterThreads(FrameFormat format, int cores);
+int renderFramesAhead(size_t frameBytes, int writerThreads = RENDER_WRITER_THREADS);
 
 class FrameWriter {
 public:
@@ -57,6 +69,14 @@ public:
     // `filename`, rows bottom first: grey, one byte a pixel, or colour, four
     // bytes a pixel in the order blue, green, red, unused (GL_BGRA; netpbm.h).
     void write(const std::string& filename, bool grey, int width, int height);
+    // The same for a colour picture, as a raw PPM or a PNG.
+    void write(const std::string& filename, FrameFormat format, int width, int height);
+
+    // From now on the size and SHA-256 of each file written whole are kept,
+    // in the order handed over (file_digest.h); writtenFiles() has them
+    // after finish, named as handed over.
+    void keepDigests() { digests = true; }
+    const std::vector<WrittenFile>& writtenFiles() const { return written; }
 
     // Waits until every file handed over is written or has failed.
     void finish();
@@ -77,14 +97,18 @@ private:
         int pixels = -1;  // its picture's buffer, until the buffer is free again
         std::string filename;
         bool grey = false;
+        FrameFormat format = FrameFormat::Ppm;
         int width = 0, height = 0;
         // Guarded by lock:
         bool written = false;  // its thread is done with it
         bool ok = false;
         int error = 0;
         std::string warning;
+        long long size = 0;  // with digests
+        std::string sha256;
     };
 
+    void hand(const std::string& filename, bool grey, FrameFormat format, int width, int height);
     void writeFrames();
     // The frame's picture buffer is free again, if it was not yet. Called
     // with lock held.
@@ -109,6 +133,8 @@ private:
     bool stopping = false;
     int failed = 0;  // guarded by lock
     int firstError = 0;
+    bool digests = false;              // set before the first hand-over
+    std::vector<WrittenFile> written;  // guarded by lock
     FILE* const warnings;
     std::vector<std::thread> threads;
 };

@@ -1,9 +1,6 @@
 #include "netpbm.h"
 
-#include <limits.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +13,7 @@
 #define QUILLO_NETPBM_SSSE3 1
 #endif
 
-#include "replace_file.h"
+#include "image_file.h"
 
 // Rows are gathered into blocks of this size before they go to the file, so
 // a frame costs a handful of write calls rather than one per pixel.
@@ -57,10 +54,6 @@ size_t outputBytesPerPixel(Form form) {
     return 0;
 }
 
-// The file replacement's defaults (see replace_file.h), with no flush to the
-// disk per image: a render writes hundreds.
-const ReplaceOptions IMAGE_FILE{};
-
 // Collects bytes and hands them to the file a block at a time; the file
 // remembers the first failing write and skips later ones.
 // The block's storage is kept from one image to the next: a fresh megabyte
@@ -69,7 +62,7 @@ const ReplaceOptions IMAGE_FILE{};
 // its own, so frames can be written on a thread of their own.
 class BlockWriter {
 public:
-    BlockWriter(FileReplacement& file, size_t capacity) : file(file), capacity(capacity), block(storage(capacity)) {}
+    BlockWriter(ImageFile& file, size_t capacity) : file(file), capacity(capacity), block(storage(capacity)) {}
 
     // Room for `n` bytes at the end of the block (n at most the capacity);
     // the caller fills what it needs and passes the count to commit().
@@ -91,7 +84,7 @@ private:
         return kept.data();
     }
 
-    FileReplacement& file;
+    ImageFile& file;
     size_t capacity;
     unsigned char* block;
     size_t used = 0;
@@ -169,27 +162,12 @@ unsigned char* formatRow(Form form, const unsigned char* in, size_t width, unsig
     return out;
 }
 
-// Prints the warning, or keeps it in `kept` for the caller to print.
-void warn(const char* format, const char* filename, std::string* kept) {
-    char line[PATH_MAX + 64];
-    snprintf(line, sizeof line, format, filename);
-    if (kept) {
-        *kept = line;
-        return;
-    }
-    fputs(line, stdout);
-    fflush(stdout);
-}
-
 bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, int height, Form form,
-                 std::string* warning, const std::function<void()>& pixelsRead) {
-    FileReplacement file(filename, IMAGE_FILE);
+                 std::string* warning, const std::function<void()>& pixelsRead, FileDigest* digest) {
+    ImageFile file(filename, warning, digest);
     if (!file.isOpen()) {
         if (pixelsRead) pixelsRead();
-        const int reason = file.commit().error;
-        warn("WARNING: Can't open output file %s\n", filename, warning);
-        errno = reason;
-        return false;
+        return file.refuse();
     }
 
     const size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
@@ -209,12 +187,7 @@ bool writeNetpbm(const char* filename, const unsigned char* buffer, int width, i
     if (pixelsRead) pixelsRead();
 
     out.flush();
-    const ReplaceResult result = file.commit();
-    if (result.kind == ReplaceResult::Replaced) return true;
-
-    warn("WARNING: Can't write output file %s\n", filename, warning);
-    errno = result.error;
-    return false;
+    return file.commit();
 }
 
 }  // namespace
@@ -229,11 +202,13 @@ void bgraToRgb(const unsigned char* bgra, size_t pixels, unsigned char* rgb) {
 }
 
 bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw, std::string* warning,
-              const std::function<void()>& pixelsRead) {
-    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey, warning, pixelsRead);
+              const std::function<void()>& pixelsRead, FileDigest* digest) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawGrey : Form::PlainGrey, warning, pixelsRead,
+                       digest);
 }
 
 bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw, std::string* warning,
-              const std::function<void()>& pixelsRead) {
-    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour, warning, pixelsRead);
+              const std::function<void()>& pixelsRead, FileDigest* digest) {
+    return writeNetpbm(filename, buffer, width, height, raw ? Form::RawColour : Form::PlainColour, warning, pixelsRead,
+                       digest);
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+class FileDigest;
+
 // Netpbm writers for images read back from the graphics library: rows arrive
 // bottom row first and go into the file top row first. Grey buffers hold one
 // byte per pixel, colour buffers four: blue, green, red and one the file
@@ -25,10 +27,14 @@
 // `pixelsRead`, when given, is called once no more of `buffer` is needed:
 // after the last row is in the file's blocks and before the last block is
 // written, so that the buffer can take the next picture meanwhile.
+// `digest`, when given, takes the size and SHA-256 of the bytes written
+// (file_digest.h).
 bool writePGM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
-              std::string* warning = nullptr, const std::function<void()>& pixelsRead = {});
+              std::string* warning = nullptr, const std::function<void()>& pixelsRead = {},
+              FileDigest* digest = nullptr);
 bool writePPM(const char* filename, const unsigned char* buffer, int width, int height, bool raw,
-              std::string* warning = nullptr, const std::function<void()>& pixelsRead = {});
+              std::string* warning = nullptr, const std::function<void()>& pixelsRead = {},
+              FileDigest* digest = nullptr);
 
 // The writers gather the file's bytes, the header and then whole rows, into
 // blocks of at most this many bytes (a row longer than that alone), and hand

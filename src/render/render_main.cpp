@@ -17,6 +17,7 @@
 
 #include "animation_document.h"
 #include "frame_files.h"
+#include "frame_manifest.h"
 #include "frame_sink.h"
 #include "keyframe_file.h"
 #include "keyframe_load_failure.h"
@@ -108,6 +109,9 @@ int render(const RenderOptions& options) {
 
     std::string error;
     if (toFiles && !makeDirectories(options.output, error)) return say("%s", error.c_str()), FAILED;
+    // Refused now rather than after hours of frames.
+    const bool manifest = !options.manifest.empty();
+    if (manifest && !mayWriteManifest(options.manifest, error)) return say("%s", error.c_str()), FAILED;
     if (toStream && isatty(STDOUT_FILENO)) {
         say("-o - writes binary PPM frames, and standard output is a terminal: send it into a pipe or a file");
         return FAILED;
@@ -119,6 +123,8 @@ int render(const RenderOptions& options) {
             return FAILED;
         }
         if (!options.quiet) say("no frames to render: the animation's frames are %s", frames.c_str());
+        // An empty chunk lists no frame, so that the chunks' lists still add up.
+        if (manifest && !writeManifest(options.manifest, {}, error)) return say("%s", error.c_str()), FAILED;
         return DONE;
     }
 
@@ -136,11 +142,15 @@ int render(const RenderOptions& options) {
     // From here SIGINT and SIGTERM stop the render between frames.
     const TerminationDeferred deferred;
     std::unique_ptr<FrameSink> sink;
+    FrameFileSink* files = nullptr;
     std::string sizeNote;
     if (toFiles) {
-        removeStaleFrameTemporaries(options.output, static_cast<int>(range.first), static_cast<int>(range.last));
+        removeStaleFrameTemporaries(options.output, static_cast<int>(range.first), static_cast<int>(range.last),
+                                    options.format);
         // Standard output is for frames (-o -); every message goes to standard error.
-        sink.reset(new FrameFileSink(options.output, options.width, options.height, stderr));
+        files = new FrameFileSink(options.output, options.width, options.height, stderr, options.format);
+        sink.reset(files);
+        if (manifest) files->keepManifest();
     } else if (toStream) {
         sink.reset(new FrameStreamSink(STDOUT_FILENO, options.width, options.height));
     } else {
@@ -170,7 +180,7 @@ int render(const RenderOptions& options) {
     progress.clear();
 
     if (toFiles) {
-        const std::string leftover = leftoverFramesNote(options.output, frameCount);
+        const std::string leftover = leftoverFramesNote(options.output, frameCount, options.format);
         if (!leftover.empty()) say("%s", leftover.c_str());
     }
     const long long written = result.written;
@@ -183,6 +193,8 @@ int render(const RenderOptions& options) {
         say("stopped by %s: %lld of %lld frames written", signalName(signal), written, range.count());
         return 128 + signal;
     }
+    // Only a chunk whose every frame is whole is listed.
+    if (manifest && !writeManifest(options.manifest, files->manifest(), error)) return say("%s", error.c_str()), FAILED;
     if (!options.quiet) {
         const std::string part = whole ? ""
                                        : std::to_string(range.first) + "-" + std::to_string(range.last) + " of " +

@@ -83,6 +83,12 @@ bool parseStyle(const std::string& text, int& style) {
     return true;
 }
 
+bool parseFormat(const std::string& text, FrameFormat& format) {
+    for (FrameFormat candidate : {FrameFormat::Ppm, FrameFormat::Png})
+        if (text == frameFormatName(candidate)) return format = candidate, true;
+    return false;
+}
+
 struct Option {
     char shortName;  // 0: none
     const char* longName;
@@ -91,10 +97,10 @@ struct Option {
 };
 
 const Option OPTIONS[] = {
-    {'o', "output", true, "DIR"},   {'s', "size", true, "WxH"},     {0, "figure", false, nullptr},
-    {0, "style", true, "STYLE"},    {'f', "frames", true, "A-B"},   {0, "chunk", true, "K/N"},
-    {0, "video", true, "FILE"},     {'q', "quiet", false, nullptr}, {'h', "help", false, nullptr},
-    {0, "version", false, nullptr},
+    {'o', "output", true, "DIR"},   {'s', "size", true, "WxH"},    {0, "figure", false, nullptr},
+    {0, "style", true, "STYLE"},    {'f', "frames", true, "A-B"},  {0, "chunk", true, "K/N"},
+    {0, "video", true, "FILE"},     {0, "format", true, "FORMAT"}, {0, "manifest", true, "FILE"},
+    {'q', "quiet", false, nullptr}, {'h', "help", false, nullptr}, {0, "version", false, nullptr},
 };
 
 const Option* findLong(const std::string& name) {
@@ -131,6 +137,11 @@ bool apply(const Option& option, const std::string& value, RenderOptions& option
     } else if (name == "video") {
         if (value.empty()) return error = "--video needs a file name", false;
         options.video = value;
+    } else if (name == "format") {
+        if (!parseFormat(value, options.format)) return error = "--format " + value + ": expected ppm or png", false;
+    } else if (name == "manifest") {
+        if (value.empty()) return error = "--manifest needs a file name", false;
+        options.manifest = value;
     } else if (name == "quiet") {
         options.quiet = true;
     } else if (name == "help") {
@@ -212,6 +223,12 @@ ParsedOptions parseRenderOptions(const std::vector<std::string>& arguments) {
 
     if (!options.video.empty() && options.outputGiven)
         return failure("--video writes one file instead of frame files; leave out --output");
+    const bool frameFiles = options.video.empty() && options.output != "-";
+    const std::string instead = options.video.empty() ? "-o - writes one PPM stream" : "--video writes one video";
+    if (options.format == FrameFormat::Png && !frameFiles)
+        return failure("--format png is for frame files, and " + instead + "; leave out one of them");
+    if (!options.manifest.empty() && !frameFiles)
+        return failure("--manifest lists frame files, and " + instead + "; leave out one of them");
     return {true, options, ""};
 }
 
@@ -234,6 +251,10 @@ std::string renderHelp() {
            "                         frames (of the --frames range, if one is given)\n"
            "      --video FILE       encode the frames with ffmpeg (H.264, yuv420p, 24 fps) into FILE\n"
            "                         instead of frame files\n"
+           "      --format ppm|png   the frame files' format (default ppm): frame000.png ... holds the\n"
+           "                         same pixels in a few hundredth of the bytes\n"
+           "      --manifest FILE    once every frame is written, list them in FILE, a line each:\n"
+           "                         name, size in bytes and SHA-256\n"
            "  -q, --quiet            no progress and no summary\n"
            "  -h, --help             this help\n"
            "      --version          the version\n"

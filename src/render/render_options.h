@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_files.h"
+
 // Which frames to render. A range is clipped to the animation's frames; a
 // chunk is one of `chunks` contiguous pieces of the frames the range leaves
 // (all of them when no range is given).
@@ -27,7 +29,9 @@ struct RenderOptions {
     bool figure = false;
     int style = 0;  // as the "Render Style" radio group numbers it (figure.h)
     FrameSelection frames;
-    std::string video;  // empty: frame files (or the stream) instead
+    std::string video;                      // empty: frame files (or the stream) instead
+    FrameFormat format = FrameFormat::Ppm;  // of the frame files
+    std::string manifest;                   // empty: none written
     bool quiet = false;
 };
 

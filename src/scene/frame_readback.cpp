@@ -13,8 +13,8 @@ void readFrame(int width, int height, unsigned char* bgra) {
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
 }
 
-void writeFrame(const char* filename, int width, int height, FrameWriter& writer) {
+void writeFrame(const char* filename, int width, int height, FrameWriter& writer, FrameFormat format) {
     const size_t pixels = (size_t)(width > 0 ? width : 0) * (size_t)(height > 0 ? height : 0);
     readFrame(width, height, writer.nextBuffer(4 * pixels));
-    writer.write(filename, false, width, height);
+    writer.write(filename, format, width, height);
 }

@@ -5,6 +5,8 @@
 // writer: the one way both the view window's render and the renderer without
 // a display take a picture, so that their files are the same bytes.
 
+#include "frame_files.h"
+
 class FrameWriter;
 
 // Reads the back buffer of a width x height view into `bgra`, four bytes a
@@ -13,7 +15,8 @@ void readFrame(int width, int height, unsigned char* bgra);
 
 // Reads the back buffer of a width x height view into the next buffer of
 // `writer` (four bytes a pixel, GL_BGRA), which writes it to `filename` as a
-// raw PPM on its own thread.
-void writeFrame(const char* filename, int width, int height, FrameWriter& writer);
+// raw PPM or a PNG on its own thread.
+void writeFrame(const char* filename, int width, int height, FrameWriter& writer,
+                FrameFormat format = FrameFormat::Ppm);
 
 #endif
