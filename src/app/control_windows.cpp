@@ -180,6 +180,13 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &viewSettings.showFigure, -1, GLUI_CB());
     glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
+    // What Render Frames To File writes, beside what the view shows: a
+    // column of its own keeps the window low on a 1024x768 screen.
+    glui_render->add_column(0);
+    panel = glui_render->add_panel("Frame format", GLUI_PANEL_EMBOSSED);
+    GLUI_RadioGroup* formats = glui_render->add_radiogroup_to_panel(panel, &frameFileFormat, -1, GLUI_CB());
+    glui_render->add_radiobutton_to_group(formats, "PPM");
+    glui_render->add_radiobutton_to_group(formats, "PNG");
 
     // Control callbacks then run with the view window current, and a changed
     // control redraws the view.

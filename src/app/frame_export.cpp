@@ -56,8 +56,8 @@ private:
     double lastLook = wallSeconds();
 };
 
-void reportRender(int N, const RenderResult& result, const FrameFileSink& sink) {
-    const std::string leftover = leftoverFramesNote(".", (int)result.drawn);
+void reportRender(int N, const RenderResult& result, const FrameFileSink& sink, FrameFormat format) {
+    const std::string leftover = leftoverFramesNote(".", (int)result.drawn, format);
     const std::string leftovers = leftover.empty() ? "" : "; " + leftover;
     const int failed = sink.failures();
     const std::string reason = sink.failureReason();
@@ -76,6 +76,8 @@ void reportRender(int N, const RenderResult& result, const FrameFileSink& sink) 
 
 }  // namespace
 
+int frameFileFormat = static_cast<int>(FrameFormat::Ppm);
+
 bool renderingFrames() { return frameToFile != 0; }
 
 void cancelRender() { renderCancelRequested = true; }
@@ -92,14 +94,16 @@ void renderFramesToFileButton(int) {
             MAX_RENDER_FRAMES, lastTime);
         return;
     }
-    removeStaleFrameTemporaries(".", 0, INT_MAX);
+    const FrameFormat format =
+        frameFileFormat == static_cast<int>(FrameFormat::Png) ? FrameFormat::Png : FrameFormat::Ppm;
+    removeStaleFrameTemporaries(".", 0, INT_MAX, format);
 
     frameToFile = 1;
     renderCancelRequested = false;
     const TerminationDeferred deferred;
     GLUI_Master.take_escape_request();  // one pressed before the render is not for it
     CancelWatch cancel;
-    FrameFileSink sink(".", Win[0], Win[1], stdout);
+    FrameFileSink sink(".", Win[0], Win[1], stdout, format);
     RenderSettings settings;
     settings.width = Win[0];
     settings.height = Win[1];
@@ -132,5 +136,5 @@ void renderFramesToFileButton(int) {
     // render is no editing step: the next one starts from this pose.
     showJointRecord();
     document.followEdits();
-    reportRender(N, result, sink);
+    reportRender(N, result, sink, format);
 }

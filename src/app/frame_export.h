@@ -2,8 +2,13 @@
 #define QUILLO_FRAME_EXPORT_H
 
 // Render Frames To File: the animation from time 0 to the last keyframe, one
-// "frame%03d.ppm" per frame, drawn as the view draws itself, while the view
-// shows the render as often as a person can follow it and Escape can stop it.
+// "frame%03d.ppm" (or .png) per frame, drawn as the view draws itself, while
+// the view shows the render as often as a person can follow it and Escape
+// can stop it.
+
+// Render Control's "Frame format", bound to its radio group: 0 "PPM" (as at
+// start), 1 "PNG", in FrameFormat's order (frame_files.h).
+extern int frameFileFormat;
 
 // The button's operation. It runs to its end inside the button's callback.
 void renderFramesToFileButton(int);
