@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "frame_files.h"
 #include "scratch_files.h"
@@ -34,6 +35,37 @@ TEST(FrameFiles, OnlyTheNamesARenderWritesHaveANumber) {
         {"", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(frameNumberOfFile(c.name), c.number) << c.name;
+}
+
+TEST(FrameFiles, APngRenderNamesItsFilesByTheSameNumbers) {
+    EXPECT_EQ(frameFileName(7, FrameFormat::Png), "frame007.png");
+    EXPECT_EQ(frameFileName(1234, FrameFormat::Png), "frame1234.png");
+    EXPECT_EQ(frameFileName(7, FrameFormat::Ppm), "frame007.ppm");
+    const struct {
+        const char* name;
+        FrameFormat format;
+        int number;
+    } cases[] = {
+        {"frame007.png", FrameFormat::Png, 7},  {"frame1000.png", FrameFormat::Png, 1000},
+        {"frame007.ppm", FrameFormat::Png, -1}, {"frame007.png", FrameFormat::Ppm, -1},
+        {"frame7.png", FrameFormat::Png, -1},   {"frame007.PNG", FrameFormat::Png, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(frameNumberOfFile(c.name, c.format), c.number) << c.name;
+}
+
+TEST(FrameFiles, LeftoversAndTemporariesCountOnlyInTheirOwnFormat) {
+    scratch::Directory dir;
+    for (const char* name :
+         {"frame000.ppm", "frame040.ppm", "frame020.png", ".frame005.png.quillo-Ab3dE9", ".frame006.ppm.quillo-Xy7zQ2"})
+        scratch::writeFile(dir.file(name), "x");
+    EXPECT_EQ(firstFrameFileFrom(dir.path(), 10, FrameFormat::Ppm), "frame040.ppm");
+    EXPECT_EQ(firstFrameFileFrom(dir.path(), 10, FrameFormat::Png), "frame020.png");
+    EXPECT_EQ(firstFrameFileFrom(dir.path(), 21, FrameFormat::Png), "");
+
+    // A PNG render's cleanup leaves a PPM render's temporaries alone.
+    removeStaleFrameTemporaries(dir.path(), 0, 100, FrameFormat::Png);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".frame006.ppm.quillo-Xy7zQ2", "frame000.ppm", "frame020.png",
+                                                       "frame040.ppm"}));
 }
 
 TEST(FrameFiles, FindsTheLowestLeftoverAtOrAboveTheFirstNumber) {

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "file_digest.h"
 #include "frame_writer.h"
 #include "netpbm.h"
+#include "png_file.h"
 #include "scratch_files.h"
 
 namespace {
@@ -88,6 +90,61 @@ TEST(FrameWriter, CountsFailuresAndKeepsTheFirstReason) {
                            "WARNING: Can't open output file " + dir.path() + "\n");
         EXPECT_EQ(dir.entries(), (std::vector<std::string>{"good0.ppm", "good2.ppm", "good4.ppm"}));
     }
+}
+
+// PNG frames on six threads, as a render on many cores writes them: each
+// file is the one writePNG gives, and with digests kept the list of files
+// written follows the hand-over, leaving out the ones that failed.
+TEST(FrameWriter, ListsTheSizeAndSha256OfEachPngWrittenInTheOrderHandedOver) {
+    scratch::Directory dir, expected;
+    const int threads = 6, count = 40, width = 97, height = 61;
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    FrameWriter writer(threads + 2, threads, stderr);
+    writer.keepDigests();
+    testing::internal::CaptureStderr();
+    std::vector<std::string> wanted;
+    for (int k = 0; k < count; k++) {
+        const std::string name = k == 17 ? "missing/frame.png" : "frame" + std::to_string(k) + ".png";
+        fill(writer.nextBuffer(bytes), bytes, k);
+        writer.write(dir.file(name), FrameFormat::Png, width, height);
+        if (k != 17) wanted.push_back(name);
+    }
+    writer.finish();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(writer.failures(), 1);
+
+    const std::vector<WrittenFile>& written = writer.writtenFiles();
+    ASSERT_EQ(written.size(), wanted.size());
+    std::vector<unsigned char> pixels(bytes);
+    for (size_t i = 0; i < written.size(); i++) {
+        SCOPED_TRACE(wanted[i]);
+        EXPECT_EQ(written[i].name, dir.file(wanted[i]));
+        const int k = i < 17 ? static_cast<int>(i) : static_cast<int>(i) + 1;
+        fill(pixels.data(), bytes, k);
+        ASSERT_TRUE(writePNG(expected.file(wanted[i]).c_str(), pixels.data(), width, height));
+        const std::string file = scratch::readFile(dir.file(wanted[i]));
+        EXPECT_TRUE(file == scratch::readFile(expected.file(wanted[i])));
+        FileDigest digest;
+        digest.add(file.data(), file.size());
+        EXPECT_EQ(written[i].size, static_cast<long long>(file.size()));
+        EXPECT_EQ(written[i].sha256, digest.sha256());
+    }
+}
+
+TEST(FrameWriter, PngFramesGetAWriterForEachCoreBeyondTheMainThreadUpToSix) {
+    const struct {
+        FrameFormat format;
+        int cores, threads;
+    } cases[] = {
+        {FrameFormat::Ppm, 1, 2}, {FrameFormat::Ppm, 15, 2}, {FrameFormat::Png, 1, 2},  {FrameFormat::Png, 3, 2},
+        {FrameFormat::Png, 4, 3}, {FrameFormat::Png, 7, 6},  {FrameFormat::Png, 64, 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(renderWriterThreads(c.format, c.cores), c.threads)
+            << frameFormatName(c.format) << " on " << c.cores << " cores";
+    EXPECT_EQ(renderFramesAhead(640 * 480 * 4, 6), 8);
+    EXPECT_EQ(renderFramesAhead(640 * 480 * 4, 2), 4);
+    EXPECT_EQ(renderFramesAhead(size_t(8192) * 8192 * 4, 6), 2);
 }
 
 TEST(FrameWriter, FinishingWithNothingHandedOverReportsNoFailure) {

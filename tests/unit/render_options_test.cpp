@@ -31,6 +31,8 @@ std::string summary(const RenderOptions& o) {
             << (f.hasLast ? std::to_string(f.last) : "");
     if (f.chunks != 1) out << " chunk " << f.chunk << "/" << f.chunks;
     if (!o.video.empty()) out << " video " << o.video;
+    if (o.format != FrameFormat::Ppm) out << " " << frameFormatName(o.format);
+    if (!o.manifest.empty()) out << " manifest " << o.manifest;
     if (o.quiet) out << " quiet";
     return out.str();
 }
@@ -51,6 +53,12 @@ TEST(RenderOptions, CommandLinesThatMakeSense) {
         {"-f 5-5 --chunk 3/4", "keyframes.txt -> . 640x480 style0 frames 5-5 chunk 3/4"},
         {"--chunk 0/1", "keyframes.txt -> . 640x480 style0"},
         {"--video out.mp4 -q", "keyframes.txt -> . 640x480 style0 video out.mp4 quiet"},
+        {"--format png -o frames", "keyframes.txt -> frames 640x480 style0 png"},
+        {"--format=png --format ppm", "keyframes.txt -> . 640x480 style0"},
+        {"--format ppm -o -", "keyframes.txt -> - 640x480 style0"},
+        {"--format ppm --video out.mp4", "keyframes.txt -> . 640x480 style0 video out.mp4"},
+        {"--manifest part-3.txt --format png --chunk 3/8",
+         "keyframes.txt -> . 640x480 style0 chunk 3/8 png manifest part-3.txt"},
         {"-qf3 x.txt", "x.txt -> . 640x480 style0 frames 3-3 quiet"},
         {"--style wireframe --style solid -s 1x1 -s 2x3", "keyframes.txt -> . 2x3 style1"},
         {"-- -odd-name.txt", "-odd-name.txt -> . 640x480 style0"},
@@ -95,6 +103,17 @@ TEST(RenderOptions, UsageErrorsSayWhatIsWrong) {
         {"a.txt b.txt", "more than one keyframe file: a.txt and b.txt"},
         {"--video out.mp4 -o frames", "--video writes one file instead of frame files; leave out --output"},
         {"--video=", "--video needs a file name"},
+        {"--format jpeg", "--format jpeg: expected ppm or png"},
+        {"--format PNG", "--format PNG: expected ppm or png"},
+        {"--format", "--format needs a value (FORMAT)"},
+        {"--format png -o -", "--format png is for frame files, and -o - writes one PPM stream; leave out one of them"},
+        {"--video out.mp4 --format png",
+         "--format png is for frame files, and --video writes one video; leave out one of them"},
+        {"--manifest m.txt -o -",
+         "--manifest lists frame files, and -o - writes one PPM stream; leave out one of them"},
+        {"--manifest m.txt --video out.mp4",
+         "--manifest lists frame files, and --video writes one video; leave out one of them"},
+        {"--manifest=", "--manifest needs a file name"},
         {"--size 0x0 --help", "--size 0x0: expected WxH"},
     };
     for (const auto& c : cases) {
