@@ -86,6 +86,11 @@ CASES = [
     ("two keyframe files", ["a.txt", "b.txt"], 2, [], usage_error("more than one keyframe file: a.txt and b.txt")),
     ("video and output", ["--video", "v.mp4", "-o", "out"], 2, [],
      usage_error("--video writes one file instead of frame files; leave out --output")),
+    ("unknown format", ["--format", "gif"], 2, [], usage_error("--format gif: expected ppm or png")),
+    ("png stream", ["--format", "png", "-o", "-"], 2, [],
+     usage_error("--format png is for frame files, and -o - writes one PPM stream; leave out one of them")),
+    ("png video", ["--format", "png", "--video", "v.mp4"], 2, [],
+     usage_error("--format png is for frame files, and --video writes one video; leave out one of them")),
 ]
 
 
