@@ -41,8 +41,9 @@ struct FreeContext {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
 
-// The PNG of the picture into `out`; false when the encoder fails.
-bool encode(const unsigned char* bgra, int width, int height, std::vector<unsigned char>& out) {
+}  // namespace
+
+bool encodePNG(const unsigned char* bgra, int width, int height, std::vector<unsigned char>& out) {
     std::unique_ptr<spng_ctx, FreeContext> context(spng_ctx_new(SPNG_CTX_ENCODER));
     spng_ctx* png = context.get();
     if (!png) return false;
@@ -69,8 +70,6 @@ bool encode(const unsigned char* bgra, int width, int height, std::vector<unsign
     return true;
 }
 
-}  // namespace
-
 bool writePNG(const char* filename, const unsigned char* bgra, int width, int height, std::string* warning,
               const std::function<void()>& pixelsRead, FileDigest* digest) {
     ImageFile file(filename, warning, digest);
@@ -82,7 +81,7 @@ bool writePNG(const char* filename, const unsigned char* bgra, int width, int he
     out.clear();
     // A PNG has at least one row and one column.
     const bool drawable = width > 0 && height > 0;
-    const bool encodedWhole = drawable && encode(bgra, width, height, out);
+    const bool encodedWhole = drawable && encodePNG(bgra, width, height, out);
     if (pixelsRead) pixelsRead();
     if (!encodedWhole) return file.abandon(drawable ? ENOMEM : EINVAL);
     file.write(out.data(), out.size());

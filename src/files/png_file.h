@@ -30,8 +30,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class FileDigest;
+
+// The picture's PNG, appended to `out`; false when the encoder fails.
+bool encodePNG(const unsigned char* bgra, int width, int height, std::vector<unsigned char>& out);
 
 bool writePNG(const char* filename, const unsigned char* bgra, int width, int height, std::string* warning = nullptr,
               const std::function<void()>& pixelsRead = {}, FileDigest* digest = nullptr);

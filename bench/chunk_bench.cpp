@@ -1,0 +1,139 @@
+// Chunks of one render as a farm runs them with one core a task (Slurm's
+// --cpus-per-task=1): one quillo-render process limited to one core is the
+// base; 4 chunk processes, each limited to a core of its own, and 8 on 8,
+// are measured against it, from the first start to the last exit. Each
+// process chooses its rasterizer threads from the cores its affinity allows,
+// as it does under a scheduler. Rounds run the three in an order that turns
+// from round to round; the gains are judged within each round. Needs no
+// display.
+//
+//   chunk_bench QUILLO_RENDER [--figure] [WIDTHxHEIGHT [rounds [seconds [ppm|png]]]]
+//
+// By default 1920x1080, 5 rounds, 40 seconds (961 frames) of bench_support.h's
+// turnaround, PPM frames; the cube, or with --figure the figure in Solid w/
+// outlines. The cores are the last eight this process may use; with fewer,
+// the chunk counts that fit, and the report says how many cores there were.
+// Frames go to memory (/dev/shm) where it has room for one render.
+//
+// It checks that it measured real frames: every file of every run is there,
+// and in the first round the merged chunks are byte for byte the one
+// process's frames. It stops with "chunk_bench: FAILED" otherwise.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "frame_files.h"
+#include "netpbm.h"
+#include "pinned_runs.h"
+
+namespace {
+
+using bench::fail;
+
+FrameFormat format = FrameFormat::Ppm;
+std::string nameOf(int k) { return frameFileName(k, format); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::setName(argv[0]);
+    if (argc < 2) {
+        fprintf(stderr, "Usage: chunk_bench QUILLO_RENDER [--figure] [WIDTHxHEIGHT [rounds [seconds [ppm|png]]]]\n");
+        return 2;
+    }
+    const std::string render = argv[1];
+    int next = 2;
+    const bool figure = argc > next && strcmp(argv[next], "--figure") == 0 && ++next;
+    int width = 1920, height = 1080, rounds = 5;
+    float seconds = 40.0f;
+    if (argc > next && sscanf(argv[next++], "%dx%d", &width, &height) != 2) fail("bad size");
+    if (argc > next) rounds = std::max(1, atoi(argv[next++]));
+    if (argc > next) seconds = std::max(0.0f, (float)atof(argv[next++]));
+    if (argc > next) format = strcmp(argv[next++], "png") == 0 ? FrameFormat::Png : FrameFormat::Ppm;
+    if (access(render.c_str(), X_OK) != 0) fail(render + " is not an executable");
+
+    const int frames = frameCount(seconds);
+    const double ppmBytes = (double)frames * (rawPpmHeader(width, height).size() + 3.0 * width * height);
+    const std::string work = bench::makeScratchDir(bench::scratchParent(1.2 * ppmBytes));
+    const std::string keyframes = work + "/keyframes.txt", out = work + "/frames";
+    bench::saveTurnaround(keyframes, seconds);
+    const std::vector<int> cores = bench::lastCores(8);
+    std::vector<int> chunkCounts;
+    for (int n : {4, 8})
+        if (n <= (int)cores.size()) chunkCounts.push_back(n);
+    if (chunkCounts.empty() && cores.size() > 1) chunkCounts.push_back((int)cores.size());
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+
+    // `chunks` processes, chunk k on cores[k] alone (the base: one, all frames).
+    const auto run = [&](int chunks) {
+        bench::emptyDirectory(out);
+        sync();
+        std::vector<bench::Run> runs;
+        for (int k = 0; k < chunks; k++) {
+            std::vector<std::string> args = {render, "-q", "-s",     size, "--format", frameFormatName(format),
+                                             "-o",   out,  keyframes};
+            if (figure) args.insert(args.end(), {"--figure", "--style", "outlines"});
+            if (chunks > 1) args.insert(args.end(), {"--chunk", std::to_string(k) + "/" + std::to_string(chunks)});
+            runs.push_back({args, {cores[k]}});
+        }
+        const double elapsed = bench::runTogether(runs);
+        bench::frameSizes(out, frames, nameOf);
+        return elapsed;
+    };
+
+    run(1);  // not counted: the page cache comes up to speed
+    std::vector<double> base;
+    std::vector<std::vector<double>> chunked(chunkCounts.size()), gains(chunkCounts.size());
+    std::vector<std::string> wholeHashes;
+    for (int r = 0; r < rounds; r++) {
+        const int variants = 1 + (int)chunkCounts.size();
+        std::vector<double> times(variants);
+        for (int i = 0; i < variants; i++) {
+            const int v = (r + i) % variants;
+            times[v] = run(v == 0 ? 1 : chunkCounts[v - 1]);
+            if (r == 0) {
+                const std::vector<std::string> hashes = bench::frameHashes(out, frames, nameOf);
+                if (wholeHashes.empty()) {
+                    wholeHashes = hashes;
+                } else if (hashes != wholeHashes) {
+                    const std::string what = v == 0 ? "one process's" : std::to_string(chunkCounts[v - 1]) + " chunks'";
+                    fail("the frames of " + what + " render differ from the first run's");
+                }
+            }
+        }
+        base.push_back(times[0]);
+        for (size_t c = 0; c < chunkCounts.size(); c++) {
+            chunked[c].push_back(times[c + 1]);
+            gains[c].push_back(times[0] / times[c + 1]);
+        }
+    }
+
+    const bench::Figure b = bench::figure(base);
+    printf(
+        "chunks on a core each against one process on one core, %d frames at %s, %s, %s frames, %d rounds, "
+        "cores %s of the %zu this process may use; frames under %s\n",
+        frames, size.c_str(), figure ? "figure in Solid w/ outlines" : "cube", frameFormatName(format), rounds,
+        bench::describeCores(cores).c_str(), bench::allowedCores().size(), work.c_str());
+    printf("  %-40s min %7.3f  median %7.3f s\n", "1 process on 1 core, all frames", b.min, b.median);
+    for (size_t c = 0; c < chunkCounts.size(); c++) {
+        const int n = chunkCounts[c];
+        const bench::Figure t = bench::figure(chunked[c]), g = bench::figure(gains[c]);
+        const std::string what = std::to_string(n) + " chunks, a core each";
+        printf(
+            "  %-40s min %7.3f  median %7.3f s   throughput within each round: min %5.2f  median %5.2f x"
+            "   (goal >= %.1f)\n",
+            what.c_str(), t.min, t.median, g.min, g.median,
+            n == 4   ? 3.6
+            : n == 8 ? 7.0
+                     : 0.9 * n);
+    }
+    if (chunkCounts.size() < 2) printf("  (fewer than 8 cores here: only the chunk counts that fit)\n");
+    bench::finish();
+}

@@ -1,0 +1,111 @@
+// quillo-render against its floor, headless_floor: the same frames of the
+// same animation, each program a whole process from its start to its exit,
+// both pinned to the same cores (the last four this process may use, unless
+// `cores` says otherwise). Rounds are interleaved, the order turned about
+// from one round to the next, and the goal is judged on the ratio within
+// each round, where both met the same neighbours' load. Needs no display.
+//
+//   floor_bench QUILLO_RENDER HEADLESS_FLOOR [--figure] [WIDTHxHEIGHT [rounds [seconds [cores]]]]
+//
+// The animation is bench_support.h's turnaround, 40 seconds (961 frames)
+// unless `seconds` says otherwise: the cube, or with --figure the figure in
+// Solid w/ outlines. Frames go to memory (/dev/shm) where it has room.
+//
+// It checks that both measured the real thing: every file of every run is
+// a whole frame, and in the first round every frame of the floor is byte for
+// byte quillo-render's. It stops with "floor_bench: FAILED" otherwise.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "frame_files.h"
+#include "netpbm.h"
+#include "pinned_runs.h"
+
+namespace {
+
+using bench::fail;
+
+std::string ppmName(int k) { return frameFileName(k); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::setName(argv[0]);
+    if (argc < 3) {
+        fprintf(stderr,
+                "Usage: floor_bench QUILLO_RENDER HEADLESS_FLOOR [--figure] [WIDTHxHEIGHT [rounds [seconds "
+                "[cores]]]]\n");
+        return 2;
+    }
+    const std::string render = argv[1], floor = argv[2];
+    int next = 3;
+    const bool figure = argc > next && strcmp(argv[next], "--figure") == 0 && ++next;
+    int width = 640, height = 480, rounds = 5, coreCount = 4;
+    float seconds = 40.0f;
+    if (argc > next && sscanf(argv[next++], "%dx%d", &width, &height) != 2) fail("bad size");
+    if (argc > next) rounds = std::max(1, atoi(argv[next++]));
+    if (argc > next) seconds = std::max(0.0f, (float)atof(argv[next++]));
+    if (argc > next) coreCount = std::max(1, atoi(argv[next++]));
+    for (const std::string& program : {render, floor})
+        if (access(program.c_str(), X_OK) != 0) fail(program + " is not an executable");
+
+    const int frames = frameCount(seconds);
+    const long long fileSize = (long long)rawPpmHeader(width, height).size() + 3LL * width * height;
+    const std::string work = bench::makeScratchDir(bench::scratchParent(2.5 * frames * fileSize));
+    const std::string keyframes = work + "/keyframes.txt";
+    bench::saveTurnaround(keyframes, seconds);
+    const std::vector<int> cores = bench::lastCores(coreCount);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+
+    const auto run = [&](bool theFloor) {
+        const std::string dir = work + (theFloor ? "/floor" : "/render");
+        bench::emptyDirectory(dir);
+        sync();
+        std::vector<std::string> args;
+        if (theFloor) {
+            args = {floor, keyframes, dir, std::to_string(width), std::to_string(height)};
+            if (figure) args.push_back("--figure");
+        } else {
+            args = {render, "-q", "-s", size, "-o", dir, keyframes};
+            if (figure) args.insert(args.end(), {"--figure", "--style", "outlines"});
+        }
+        const double elapsed = bench::runTogether({{args, cores}});
+        for (long long bytes : bench::frameSizes(dir, frames, ppmName))
+            if (bytes != fileSize) fail(dir + " holds a frame that is not whole");
+        return elapsed;
+    };
+
+    run(false), run(true);  // not counted: the page cache and the file system come up to speed
+    std::vector<double> renders, floors, ratios;
+    for (int r = 0; r < rounds; r++) {
+        const bool floorFirst = r % 2 == 1;
+        const double a = run(floorFirst), b = run(!floorFirst);
+        renders.push_back(floorFirst ? b : a);
+        floors.push_back(floorFirst ? a : b);
+        ratios.push_back(renders.back() / floors.back());
+        if (r == 0) {
+            const std::vector<std::string> mine = bench::frameHashes(work + "/render", frames, ppmName),
+                                           theirs = bench::frameHashes(work + "/floor", frames, ppmName);
+            for (int k = 0; k < frames; k++)
+                if (mine[k] != theirs[k]) fail("the floor's " + ppmName(k) + " differs from quillo-render's");
+        }
+    }
+
+    const bench::Figure q = bench::figure(renders), f = bench::figure(floors), x = bench::figure(ratios);
+    printf("quillo-render against its floor, %d frames at %s, %s, %d rounds, cores %s, frames under %s\n", frames,
+           size.c_str(), figure ? "figure in Solid w/ outlines" : "cube", rounds, bench::describeCores(cores).c_str(),
+           work.c_str());
+    printf("  %-44s min %7.3f  median %7.3f s\n", "quillo-render, whole process", q.min, q.median);
+    printf("  %-44s min %7.3f  median %7.3f s\n", "headless_floor, whole process", f.min, f.median);
+    printf("  %-44s min %7.3f  median %7.3f x   (goal <= 1.05)\n", "quillo-render / floor within each round", x.min,
+           x.median);
+    bench::finish();
+}

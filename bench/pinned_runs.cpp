@@ -1,0 +1,129 @@
+#include "pinned_runs.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "bench_support.h"
+#include "file_digest.h"
+#include "keyframe.h"
+#include "keyframe_file.h"
+#include "wall_clock.h"
+
+namespace bench {
+
+std::vector<int> allowedCores() {
+    cpu_set_t set;
+    std::vector<int> cores;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) fail("cannot read this process's affinity");
+    for (int c = 0; c < CPU_SETSIZE; c++)
+        if (CPU_ISSET(c, &set)) cores.push_back(c);
+    return cores;
+}
+
+std::vector<int> lastCores(int count) {
+    const std::vector<int> all = allowedCores();
+    if ((int)all.size() <= count) return all;
+    return std::vector<int>(all.end() - count, all.end());
+}
+
+std::string describeCores(const std::vector<int>& cores) {
+    std::string text;
+    for (size_t i = 0; i < cores.size();) {
+        size_t j = i;
+        while (j + 1 < cores.size() && cores[j + 1] == cores[j] + 1) j++;
+        if (!text.empty()) text += ",";
+        text += std::to_string(cores[i]) + (j > i ? "-" + std::to_string(cores[j]) : "");
+        i = j + 1;
+    }
+    return text;
+}
+
+namespace {
+
+pid_t start(const Run& run) {
+    std::vector<std::string> args = run.argv;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) fail("cannot fork");
+    if (pid == 0) {
+        if (!run.cores.empty()) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int c : run.cores) CPU_SET(c, &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string commandLine(const Run& run) {
+    std::string text;
+    for (const std::string& a : run.argv) text += (text.empty() ? "" : " ") + a;
+    return text + " (cores " + describeCores(run.cores) + ")";
+}
+
+}  // namespace
+
+double runTogether(const std::vector<Run>& runs) {
+    const double begin = wallSeconds();
+    std::vector<pid_t> pids;
+    for (const Run& run : runs) pids.push_back(start(run));
+    for (size_t i = 0; i < pids.size(); i++) {
+        int status = 0;
+        if (waitpid(pids[i], &status, 0) != pids[i] || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            fail(commandLine(runs[i]) + " failed");
+    }
+    return wallSeconds() - begin;
+}
+
+std::string scratchParent(double bytes) {
+    struct statvfs shm;
+    return statvfs("/dev/shm", &shm) == 0 && (double)shm.f_bavail * shm.f_frsize > bytes ? "/dev/shm" : "/tmp";
+}
+
+std::vector<long long> frameSizes(const std::string& directory, int frames, std::string (*name)(int)) {
+    std::vector<long long> sizes;
+    for (int k = 0; k < frames; k++) {
+        struct stat st;
+        const std::string path = directory + "/" + name(k);
+        if (stat(path.c_str(), &st) != 0 || st.st_size == 0) fail(path + " is missing or empty");
+        sizes.push_back(st.st_size);
+    }
+    return sizes;
+}
+
+std::vector<std::string> frameHashes(const std::string& directory, int frames, std::string (*name)(int)) {
+    std::vector<std::string> hashes;
+    std::vector<unsigned char> block(1 << 20);
+    FileDigest digest;
+    for (int k = 0; k < frames; k++) {
+        const std::string path = directory + "/" + name(k);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) fail("cannot read " + path);
+        digest.reset();
+        for (ssize_t n; (n = read(fd, block.data(), block.size())) > 0;) digest.add(block.data(), (size_t)n);
+        close(fd);
+        hashes.push_back(digest.sha256());
+    }
+    return hashes;
+}
+
+void saveTurnaround(const std::string& path, float seconds) {
+    Keyframe table[MAX_KEYFRAMES];
+    for (int i = 0; i < MAX_KEYFRAMES; i++) table[i].setID(i);
+    loadTurnaround(table, seconds);
+    if (saveKeyframes(path.c_str(), table, 2).kind != SaveResult::Saved) fail("cannot write " + path);
+}
+
+}  // namespace bench

@@ -1,0 +1,51 @@
+#ifndef QUILLO_BENCH_PINNED_RUNS_H
+#define QUILLO_BENCH_PINNED_RUNS_H
+
+// What the benchmarks of whole headless processes share: programs started
+// on cores named for them, as taskset or a scheduler's affinity mask pins a
+// task, timed from the start to the exit; the frames they wrote checked
+// whole and compared. The machine is shared: the runs compared are pinned to
+// the same cores and interleaved, and judged by the ratios within a round.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The cores this process may run on, in order.
+std::vector<int> allowedCores();
+// The last `count` of them (all of them when there are fewer): the same
+// cores for every run of a benchmark.
+std::vector<int> lastCores(int count);
+// "11-14" or "3,5,7".
+std::string describeCores(const std::vector<int>& cores);
+
+struct Run {
+    std::vector<std::string> argv;  // the program first
+    std::vector<int> cores;         // its affinity; empty: this process's
+};
+
+// Starts each run at once, each on its cores, and waits for all; fails
+// naming the run unless each exits with status 0. Wall seconds from the
+// first start to the last exit.
+double runTogether(const std::vector<Run>& runs);
+
+// The directory in memory (/dev/shm) when it has `bytes` free, else /tmp.
+std::string scratchParent(double bytes);
+
+// The size of each frame file `name(k)` in `directory`, k from 0 to
+// frames - 1; fails naming the first that is missing or empty.
+std::vector<long long> frameSizes(const std::string& directory, int frames, std::string (*name)(int));
+
+// The SHA-256 of each of those files.
+std::vector<std::string> frameHashes(const std::string& directory, int frames, std::string (*name)(int));
+
+// The whole animation of `seconds` that bench_support.h's turnaround moves
+// through, saved as a keyframe file at `path`.
+void saveTurnaround(const std::string& path, float seconds);
+
+}  // namespace bench
+
+#endif
