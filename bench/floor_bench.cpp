@@ -11,6 +11,9 @@
 // unless `seconds` says otherwise: the cube, or with --figure the figure in
 // Solid w/ outlines. Frames go to memory (/dev/shm) where it has room.
 //
+// Each round also runs the floor with --no-files, drawing and reading back
+// alone: how far quillo-render is from a render whose files cost nothing.
+//
 // It checks that both measured the real thing: every file of every run is
 // a whole frame, and in the first round every frame of the floor is byte for
 // byte quillo-render's. It stops with "floor_bench: FAILED" otherwise.
@@ -65,32 +68,39 @@ int main(int argc, char** argv) {
     const std::vector<int> cores = bench::lastCores(coreCount);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
 
-    const auto run = [&](bool theFloor) {
-        const std::string dir = work + (theFloor ? "/floor" : "/render");
+    enum Variant { Render, Floor, Drawing, VARIANTS };
+    const auto run = [&](int variant) {
+        const std::string dir = work + (variant == Render ? "/render" : "/floor");
         bench::emptyDirectory(dir);
         sync();
         std::vector<std::string> args;
-        if (theFloor) {
+        if (variant != Render) {
             args = {floor, keyframes, dir, std::to_string(width), std::to_string(height)};
             if (figure) args.push_back("--figure");
+            if (variant == Drawing) args.push_back("--no-files");
         } else {
             args = {render, "-q", "-s", size, "-o", dir, keyframes};
             if (figure) args.insert(args.end(), {"--figure", "--style", "outlines"});
         }
         const double elapsed = bench::runTogether({{args, cores}});
-        for (long long bytes : bench::frameSizes(dir, frames, ppmName))
-            if (bytes != fileSize) fail(dir + " holds a frame that is not whole");
+        if (variant != Drawing)
+            for (long long bytes : bench::frameSizes(dir, frames, ppmName))
+                if (bytes != fileSize) fail(dir + " holds a frame that is not whole");
         return elapsed;
     };
 
-    run(false), run(true);  // not counted: the page cache and the file system come up to speed
-    std::vector<double> renders, floors, ratios;
+    run(Render), run(Floor);  // not counted: the page cache and the file system come up to speed
+    std::vector<double> renders, floors, drawings, ratios, againstDrawing;
     for (int r = 0; r < rounds; r++) {
-        const bool floorFirst = r % 2 == 1;
-        const double a = run(floorFirst), b = run(!floorFirst);
-        renders.push_back(floorFirst ? b : a);
-        floors.push_back(floorFirst ? a : b);
-        ratios.push_back(renders.back() / floors.back());
+        double times[VARIANTS];
+        // Render and floor next to each other, in turn first; the drawing alone after them.
+        const int order[2][VARIANTS] = {{Render, Floor, Drawing}, {Floor, Render, Drawing}};
+        for (int v : order[r % 2]) times[v] = run(v);
+        renders.push_back(times[Render]);
+        floors.push_back(times[Floor]);
+        drawings.push_back(times[Drawing]);
+        ratios.push_back(times[Render] / times[Floor]);
+        againstDrawing.push_back(times[Render] / times[Drawing]);
         if (r == 0) {
             const std::vector<std::string> mine = bench::frameHashes(work + "/render", frames, ppmName),
                                            theirs = bench::frameHashes(work + "/floor", frames, ppmName);
@@ -99,13 +109,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    const bench::Figure q = bench::figure(renders), f = bench::figure(floors), x = bench::figure(ratios);
+    const bench::Figure q = bench::figure(renders), f = bench::figure(floors), x = bench::figure(ratios),
+                        d = bench::figure(drawings), y = bench::figure(againstDrawing);
     printf("quillo-render against its floor, %d frames at %s, %s, %d rounds, cores %s, frames under %s\n", frames,
            size.c_str(), figure ? "figure in Solid w/ outlines" : "cube", rounds, bench::describeCores(cores).c_str(),
            work.c_str());
     printf("  %-44s min %7.3f  median %7.3f s\n", "quillo-render, whole process", q.min, q.median);
     printf("  %-44s min %7.3f  median %7.3f s\n", "headless_floor, whole process", f.min, f.median);
+    printf("  %-44s min %7.3f  median %7.3f s\n", "headless_floor --no-files (draw, read back)", d.min, d.median);
     printf("  %-44s min %7.3f  median %7.3f x   (goal <= 1.05)\n", "quillo-render / floor within each round", x.min,
            x.median);
+    printf("  %-44s min %7.3f  median %7.3f x\n", "quillo-render / --no-files within each round", y.min, y.median);
     bench::finish();
 }

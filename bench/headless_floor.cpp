@@ -8,11 +8,13 @@
 // and handed to one plain write() into a new file. No writer threads, no
 // replacement of the file beside its name, no progress, no signals.
 //
-//   headless_floor KEYFRAME_FILE DIR WIDTH HEIGHT [--figure]
+//   headless_floor KEYFRAME_FILE DIR WIDTH HEIGHT [--figure] [--no-files]
 //
 // writes DIR/frame000.ppm ... for the whole animation: the cube, or with
 // --figure the figure in Solid w/ outlines. Its frames must equal
-// quillo-render's; the benchmarks that run it check that they do.
+// quillo-render's; the benchmarks that run it check that they do. With
+// --no-files it only draws and reads back each frame: what is left of a
+// render when files cost nothing, the bound no writing can get below.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,7 +53,15 @@ int main(int argc, char** argv) {
     }
     const std::string directory = argv[2];
     const int width = atoi(argv[3]), height = atoi(argv[4]);
-    const bool figure = argc > 5 && strcmp(argv[5], "--figure") == 0;
+    bool figure = false, files = true;
+    for (int i = 5; i < argc; i++) {
+        if (strcmp(argv[i], "--figure") == 0)
+            figure = true;
+        else if (strcmp(argv[i], "--no-files") == 0)
+            files = false;
+        else
+            fail(std::string("unknown option ") + argv[i]);
+    }
     if (width < 1 || height < 1) fail("bad size");
 
     AnimationDocument animation(wallSeconds);
@@ -79,6 +89,7 @@ int main(int argc, char** argv) {
         scene.pose = &pose;
         drawScene(scene);
         readFrame(width, height, bgra.data());
+        if (!files) continue;
         for (size_t r = 0; r < rows; r++)
             bgraToRgb(&bgra[(rows - 1 - r) * columns * 4], columns, &file[header.size() + r * columns * 3]);
         const std::string path = directory + "/" + frameFileName(k);
