@@ -120,13 +120,17 @@ void drawOutlines(const FigureMesh& mesh) {
 // One mesh for every figure drawn: 16 KB, kept off the stack, filled anew
 // for each.
 FigureMesh& meshFor(const Vector& pose) {
-    static const FigurePalette palette = makePalette();
     static FigureMesh mesh;
-    buildFigureMesh(pose, eyeInModelFrame(), palette, mesh);
+    buildFigureMesh(pose, eyeInModelFrame(), figurePalette(), mesh);
     return mesh;
 }
 
 }  // namespace
+
+const FigurePalette& figurePalette() {
+    static const FigurePalette palette = makePalette();
+    return palette;
+}
 
 bool figureTestsDepth(int style) { return style == RENDER_SOLID || style == RENDER_SOLID_OUTLINED; }
 
