@@ -137,6 +137,11 @@ class ThreeJsTest(unittest.TestCase):
                     got = values[4 * k:4 * k + 4]
                     self.assertAlmostEqual(math.sqrt(sum(v * v for v in got)), 1.0, delta=1e-6)
                     worst = max(worst, rotation_distance(got, frame["parts"][part]["rotation"]))
+                # Each sample is the one of q and -q nearer the one before, so
+                # that a player that interpolates as written turns the short way.
+                for k in range(1, len(quillo)):
+                    before, now = values[4 * k - 4:4 * k], values[4 * k:4 * k + 4]
+                    self.assertGreaterEqual(sum(a * b for a, b in zip(before, now)), 0.0, "%s at %d" % (part, k))
             translations = tracks["torso.position"]["values"]
             for k, frame in enumerate(quillo):
                 self.assertEqual(translations[3 * k:3 * k + 3], frame["pose"][0:3], "translation at sample %d" % k)
