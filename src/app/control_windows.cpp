@@ -173,8 +173,8 @@ void initGlui() {
 
     // "Render Control": whether the view shows the figure or the cube, the
     // style the figure is drawn in, and whether the view shows onion skin;
-    // beside them, in a column that keeps the window as low as it was, the
-    // motion's export for other tools.
+    // under them the motion's export for other tools, stacked: a wider
+    // window would cover Joint Control's pose buttons beside a small view.
     GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &viewSettings.renderStyle, -1, GLUI_CB());
@@ -183,7 +183,6 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &viewSettings.showFigure, -1, GLUI_CB());
     glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
-    glui_render->add_column(0);
     panel = glui_render->add_panel("Export", GLUI_PANEL_EMBOSSED);
     glui_render->add_button_to_panel(panel, "Export glTF", 0, exportGltfButton);
     glui_render->add_button_to_panel(panel, "Export BVH", 0, exportBvhButton);
