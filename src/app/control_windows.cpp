@@ -10,6 +10,7 @@
 #include "glui.h"
 #include "joint_limits.h"
 #include "keyframe_buttons.h"
+#include "motion_export.h"
 #include "playback.h"
 #include "pose_commands.h"
 #include "transport.h"
@@ -171,7 +172,9 @@ void initGlui() {
     document.setJointRecordShown(showJointRecord);
 
     // "Render Control": whether the view shows the figure or the cube, the
-    // style the figure is drawn in, and whether the view shows onion skin.
+    // style the figure is drawn in, and whether the view shows onion skin;
+    // under them the motion's export for other tools, stacked: a wider
+    // window would cover Joint Control's pose buttons beside a small view.
     GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &viewSettings.renderStyle, -1, GLUI_CB());
@@ -180,9 +183,10 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &viewSettings.showFigure, -1, GLUI_CB());
     glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
-    // What Render Frames To File writes, beside what the view shows: a
-    // column of its own keeps the window low on a 1024x768 screen.
-    glui_render->add_column(0);
+    panel = glui_render->add_panel("Export", GLUI_PANEL_EMBOSSED);
+    glui_render->add_button_to_panel(panel, "Export glTF", 0, exportGltfButton);
+    glui_render->add_button_to_panel(panel, "Export BVH", 0, exportBvhButton);
+    // What Render Frames To File writes; the view does not change with it.
     panel = glui_render->add_panel("Frame format", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* formats = glui_render->add_radiogroup_to_panel(panel, &frameFileFormat, -1, GLUI_CB());
     glui_render->add_radiobutton_to_group(formats, "PPM");
