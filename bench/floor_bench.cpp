@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
 
     enum Variant { Render, Floor, Drawing, VARIANTS };
     const auto run = [&](int variant) {
-        const std::string dir = work + (variant == Render ? "/render" : "/floor");
+        const std::string dir = work + (variant == Render ? "/render" : variant == Floor ? "/floor" : "/drawing");
         bench::emptyDirectory(dir);
         sync();
         std::vector<std::string> args;
