@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "file_digest.h"
 #include "netpbm.h"
 #include "png_file.h"
 #include "termination.h"

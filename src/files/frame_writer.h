@@ -33,7 +33,6 @@
 #include <thread>
 #include <vector>
 
-#include "file_digest.h"
 #include "frame_files.h"
 #include "frame_manifest.h"
 
@@ -43,11 +42,13 @@
 // cores), and 2.9 to 3.4 against 2.0 to 2.5 ms at 1920x1080. Four frames in
 // hand let the main thread read a frame back while both threads write; above
 // 64 MB a frame (4096x4096 and up) two, as the memory they take adds up.
-// A PNG frame costs more to compress than to draw and read back (1.3 ms
-// against 0.25 for a 640x480 cube, 8 against 4 ms for a 1920x1080 figure,
-// each on one core), so PNG frames get a writer for each core beyond the
-// main thread, from RENDER_WRITER_THREADS up to six; Mesa's rasterizer
-// threads are chosen as for PPM frames (rasterizer_threads.h).
+// A PNG frame costs more to compress than to draw and read back (1.1 ms
+// against 0.4 for a 640x480 cube, 7.6 against 4.6 ms for a 1920x1080
+// figure, each on one core), so PNG frames get a writer for each core
+// beyond the main thread, from RENDER_WRITER_THREADS up to six; Mesa's
+// rasterizer threads are chosen as for PPM frames (rasterizer_threads.h).
+// On four cores a PNG render so kept 0.86 to 1.06 times a PPM render's
+// throughput (961 frames, medians of rounds side by side).
 // With W writers, W + 2 frames in hand keep them all busy.
 extern const int RENDER_WRITER_THREADS;
 int renderWriterThreads(FrameFormat format, int cores);
