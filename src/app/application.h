@@ -22,6 +22,7 @@ struct ViewSettings {
     int renderStyle = 0;  // RENDER_WIREFRAME, RENDER_SOLID or RENDER_SOLID_OUTLINED
     int showFigure = 0;   // 0: the view shows the cube, otherwise the figure in renderStyle
     int onionSkin = 0;    // with the figure, the neighbouring keyframes' poses as ghosts
+    int showCurves = 0;   // the "Curves" window is shown
 };
 extern ViewSettings viewSettings;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "application.h"
+#include "curve_display.h"
 #include "glui.h"
 
 namespace {
@@ -31,10 +32,12 @@ void showTimeline() {
     const int id = document.joint_ui_data.getID();
     timeline->set_selected(id <= document.maxValidKeyframe ? id : -1);
     timeline->set_playhead(document.joint_ui_data.getTime());
+    showCurve();
 }
 
 void showPlayhead() {
     if (controls.timeline) controls.timeline->set_playhead(document.joint_ui_data.getTime());
+    showCurvePlayhead();
 }
 
 void showKeyframeControl() { controls.glui_keyframe->sync_live(); }

@@ -28,9 +28,11 @@ void setDocumentControls(const DocumentControls& controls);
 // timeline too.
 void showJointRecord();
 // Has the timeline show the table's keyframes, the selected one and the
-// joint record's time; repaints only what changed.
+// joint record's time, and the curve view its curve; repaints only what
+// changed.
 void showTimeline();
-// Moves only the timeline's playhead to the joint record's time: for
+// Moves only the playheads of the timeline and the curve view to the joint
+// record's time: for
 // playback, which changes nothing else the timeline shows (edits of the table
 // are refused or stop it, and a load shows the timeline itself).
 void showPlayhead();

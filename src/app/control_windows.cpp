@@ -5,6 +5,7 @@
 
 #include "application.h"
 #include "control_display.h"
+#include "curve_window.h"
 #include "editing.h"
 #include "frame_export.h"
 #include "glui.h"
@@ -20,6 +21,7 @@ GLUI_Timeline* timeline = nullptr;
 GLUI_Spinner* jointSpinners[NUM_DOFS] = {};
 
 const float SPINNER_SPEED = 0.1f;
+const int RENDER_CONTROL_X = 367;
 
 // One "Joint Control" spinner: its label and the DOF it edits, within that
 // DOF's row of JOINT_LIMITS.
@@ -169,7 +171,7 @@ void initGlui() {
 
     // "Render Control": whether the view shows the figure or the cube, the
     // style the figure is drawn in, and whether the view shows onion skin.
-    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
+    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, RENDER_CONTROL_X, Win[1] + 64);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &viewSettings.renderStyle, -1, GLUI_CB());
     glui_render->add_radiobutton_to_group(styles, "Wireframe");
@@ -177,6 +179,11 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &viewSettings.showFigure, -1, GLUI_CB());
     glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
+    // The "Curves" window, built when first shown, stands right of this one.
+    glui_render->add_checkbox("Show curves", &viewSettings.showCurves, -1, showCurvesChanged);
+    int renderWidth, renderHeight;
+    glui_render->measure(renderWidth, renderHeight);
+    setCurvesWindowPlace(RENDER_CONTROL_X + renderWidth + 12, Win[1] + 64);
 
     // Control callbacks then run with the view window current, and a changed
     // control redraws the view.
@@ -189,6 +196,8 @@ void initGlui() {
 
     // Text typed into a spinner that is no number is reported, not read.
     glui_joints->set_invalid_text_func(reportInvalidText);
+    // A joint spinner pressed shows its DOF's curve.
+    glui_joints->set_press_func(jointControlPressed);
     glui_keyframe->set_invalid_text_func(reportInvalidText);
 }
 

@@ -1,12 +1,15 @@
 #include "animation_document.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "interpolation.h"
+#include "joint_limits.h"
 #include "keyframe_file.h"
 #include "keyframe_load_failure.h"
+#include "keyframe_retime.h"
 #include "keyframe_table.h"
 
 namespace {
@@ -40,6 +43,7 @@ void AnimationDocument::startAfresh() {
     }
     maxValidKeyframe = 0;
     joint_ui_data = fresh;
+    drag.active = false;
     // What a document starts with is nothing to lose, and no step to undo.
     history.clear();
     runs.reset();
@@ -165,11 +169,94 @@ Outcome AnimationDocument::deleteSlot() {
     return {format("Status: Keyframe %d deleted; keyframes 0-%d remain", id, maxValidKeyframe)};
 }
 
+void AnimationDocument::beginDrag(int id, int value) {
+    if (drag.active && drag.id == id && drag.value == value) return;
+    endKeyframeDrag();
+    drag.active = true;
+    drag.id = id;
+    drag.value = value;
+    drag.from = value == KEYFRAME_TIME ? keyframes[id].getTime() : keyframes[id].getDOF(value);
+    drag.before = state();
+}
+
+std::string AnimationDocument::dragSubject() const {
+    if (drag.value == KEYFRAME_TIME) return format("Keyframe %d", drag.id);
+    return format("Keyframe %d %s", drag.id, keyframeValueName(drag.value));
+}
+
+std::string AnimationDocument::dragShown(float v) const {
+    return drag.value == KEYFRAME_TIME ? format("%.3f s", v) : format("%.3f", v);
+}
+
+// The keyframes keep their order, so the slot the drag moves stays the
+// keyframe's, and nothing else moves.
+Outcome AnimationDocument::dragKeyframeTime(int id, float time) {
+    if (id < 0 || id > maxValidKeyframe)
+        return {format("Status: Keyframe %d not moved: the animation ends at keyframe %d", id, maxValidKeyframe)};
+    const RetimeRange range = retimeRange(keyframes, maxValidKeyframe, id);
+    if (range.empty()) {
+        if (id == 0) return {format("Status: Keyframe 0 not moved: keyframe 1 leaves no frame before it")};
+        if (id == maxValidKeyframe)
+            return {format("Status: Keyframe %d not moved: keyframe %d leaves no frame after it before %g s", id,
+                           id - 1, TIME_MAX)};
+        return {format("Status: Keyframe %d not moved: keyframes %d and %d leave no frame between them", id, id - 1,
+                       id + 1)};
+    }
+    beginDrag(id, KEYFRAME_TIME);
+    const float t = nearestRetime(range, time);
+    keyframes[id].setTime(t);
+    if (joint_ui_data.getID() == id) joint_ui_data.setTime(t);
+    jointRecordChanged();
+    std::string stop;
+    if (id > 0 && t == nearestRetime(range, -1.0f) && time < t)
+        stop = format(", a frame after keyframe %d", id - 1);
+    else if (id < maxValidKeyframe && t == nearestRetime(range, TIME_MAX) && time > t)
+        stop = format(", a frame before keyframe %d", id + 1);
+    return {format("Status: Keyframe %d at %.3f s%s", id, t, stop.c_str())};
+}
+
+Outcome AnimationDocument::dragKeyframeValue(int id, int dof, float value) {
+    if (id < 0 || id > maxValidKeyframe)
+        return {format("Status: Keyframe %d not changed: the animation ends at keyframe %d", id, maxValidKeyframe)};
+    if (dof < 0 || dof >= NUM_DOFS || !std::isfinite(value))
+        return {format("Status: Keyframe %d not changed: no value to set", id)};
+    beginDrag(id, dof);
+    const JointLimit& limit = JOINT_LIMITS[dof];
+    const float v = value < limit.low ? limit.low : value > limit.high ? limit.high : value;
+    *keyframes[id].getDOFPtr(dof) = v;
+    if (joint_ui_data.getID() == id) *joint_ui_data.getDOFPtr(dof) = v;
+    jointRecordChanged();
+    return {format("Status: %s %.3f%s", dragSubject().c_str(), v, v != value ? ", its limit" : "")};
+}
+
+Outcome AnimationDocument::endKeyframeDrag() {
+    if (!drag.active) return {""};
+    drag.active = false;
+    const std::string subject = dragSubject();
+    const bool time = drag.value == KEYFRAME_TIME;
+    const float now = time ? keyframes[drag.id].getTime() : keyframes[drag.id].getDOF(drag.value);
+    if (sameBits(keyframes[drag.id].values(), drag.before.table[drag.id]))
+        return {format("Status: %s stays %s%s", subject.c_str(), time ? "at " : "", dragShown(now).c_str())};
+    recordStep(time ? format("retime of keyframe %d", drag.id)
+                    : format("%s change at keyframe %d", keyframeValueName(drag.value), drag.id));
+    return {format("Status: %s %s from %s to %s", subject.c_str(), time ? "moved" : "changed",
+                   dragShown(drag.from).c_str(), dragShown(now).c_str())};
+}
+
+Outcome AnimationDocument::cancelKeyframeDrag() {
+    if (!drag.active) return {""};
+    drag.active = false;
+    drag.before.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    jointRecordChanged();
+    return {format("Status: %s back at %s", dragSubject().c_str(), dragShown(drag.from).c_str())};
+}
+
 // The joint record then shows keyframe 0, as Load Keyframe would, so that
 // the next Update Keyframe stores a pose of the file's.
 Outcome AnimationDocument::loadFile(const char* path) {
     const LoadResult result = loadKeyframes(path, keyframes, &maxValidKeyframe);
     if (result.kind != LoadResult::Loaded) return {"Status: " + keyframeLoadFailure(path, result)};
+    drag.active = false;
     joint_ui_data = keyframes[0];
     joint_ui_data.setID(0);
     jointRecordChanged();
@@ -205,9 +292,16 @@ Outcome AnimationDocument::saveFile(const char* path) {
 
 bool AnimationDocument::unsaved() const { return !sameTable(state(), saved); }
 
-Outcome AnimationDocument::undo() { return travel(&History::undo, "Undid", "Status: Nothing to undo"); }
+// A drag under way is a step of its own before it is undone.
+Outcome AnimationDocument::undo() {
+    endKeyframeDrag();
+    return travel(&History::undo, "Undid", "Status: Nothing to undo");
+}
 
-Outcome AnimationDocument::redo() { return travel(&History::redo, "Redid", "Status: Nothing to redo"); }
+Outcome AnimationDocument::redo() {
+    endKeyframeDrag();
+    return travel(&History::redo, "Redid", "Status: Nothing to redo");
+}
 
 // One step back or forward: the state that step left comes back into the
 // table and the joint record, in place.

@@ -60,6 +60,22 @@ public:
     // Delete Keyframe: the slot the joint record's ID names.
     Outcome deleteSlot();
 
+    // Dragging a keyframe, as the timeline's ticks and the curve view's
+    // points are dragged: its time to the frame of retimeRange
+    // (keyframe_retime.h) nearest `time`, or DOF `dof` to `value` brought
+    // within the DOF's limits. Each move changes the slot at once, and the
+    // joint record with it when it shows that keyframe (its ID names it), so
+    // that the view follows and Update Keyframe keeps what the drag set. A
+    // drag is one step, recorded when it ends; one called off puts the table
+    // and the joint record back as they were before it, and is no step. A
+    // move of another keyframe or value ends the drag under way first; undo
+    // and redo end it too. Ending or calling off with no drag under way says
+    // nothing (an empty status).
+    Outcome dragKeyframeTime(int id, float time);
+    Outcome dragKeyframeValue(int id, int dof, float value);
+    Outcome endKeyframeDrag();
+    Outcome cancelKeyframeDrag();
+
     // The keyframe file. A load that fails changes nothing; one that works
     // shows the file's keyframe 0 in the joint record. Slots beyond the
     // file's last keyframe keep what they held.
@@ -92,6 +108,22 @@ private:
     Outcome travel(bool (History::*move)(EditState&, std::string&), const char* verb, const char* nothing);
     std::string slotsJoinedNote(int first, int last) const;
     std::string timeOrderNote(int id) const;
+    // A drag of `value` (a DOF, or KEYFRAME_TIME) of keyframe id starts,
+    // unless it is the one under way.
+    void beginDrag(int id, int value);
+    // "Keyframe 2", "Keyframe 1 right knee": what the drag under way moves.
+    std::string dragSubject() const;
+    std::string dragShown(float v) const;
+
+    // A keyframe being dragged: what it moves, from what, and the state
+    // before the drag, which calling it off brings back.
+    struct KeyframeDrag {
+        bool active = false;
+        int id = 0;
+        int value = KEYFRAME_TIME;
+        float from = 0;
+        EditState before;
+    };
 
     Clock clock;
     std::function<void()> showJointRecord;
@@ -99,6 +131,7 @@ private:
     EditRuns runs;
     EditState baseline;  // the state as the last step, or followEdits, left it
     EditState saved;     // the table as the last load or save left it
+    KeyframeDrag drag;
 };
 
 // "Keyframes 0-4, 3.00 s": the animation's keyframes and its length.

@@ -387,6 +387,15 @@ void glui_resize_window(GLUI_WindowState& s, int width, int height) {
     }
 }
 
+void glui_show_window(GLUI_WindowState& s, bool shown) {
+    GLUI_CurrentWindow window(s.window_id);
+    if (shown) {
+        glutShowWindow();
+    } else {
+        glutHideWindow();
+    }
+}
+
 void glui_set_press_func(void (*f)(GLUI_WindowState& pressed)) { press_func = f; }
 
 void glui_set_key_func(bool (*f)(GLUI_WindowState& window, unsigned char key, int modifiers)) { key_func = f; }

@@ -103,6 +103,17 @@ GLUI_RadioButton* GLUI::add_radiobutton_to_group(GLUI_RadioGroup* group, const c
     return button;
 }
 
+GLUI_CurveView* GLUI::add_curve_view(const char* name, int id, GLUI_CB cb) {
+    return add_curve_view_to_panel(nullptr, name, id, cb);
+}
+
+GLUI_CurveView* GLUI::add_curve_view_to_panel(GLUI_Panel* panel, const char* name, int id, GLUI_CB cb) {
+    GLUI_CurveView* view = adopt(new GLUI_CurveView(this, name, id, cb));
+    panel_or_main(panel)->add(view);
+    layout_changed();
+    return view;
+}
+
 void GLUI::set_main_gfx_window(int window_id) { main_gfx_window = window_id; }
 
 void GLUI::sync_live() {
