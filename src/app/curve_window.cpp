@@ -53,6 +53,10 @@ void curvePicked(int) {
     }
 }
 
+// Pixels between the window and the row of control windows it would
+// otherwise stand in.
+const int GAP = 12;
+
 void buildWindow() {
     window = GLUI_Master.create_glui("Curves", 0, placeX, placeY);
     GLUI_CurveView* view = window->add_curve_view("Curves", -1, curvePicked);
@@ -60,6 +64,13 @@ void buildWindow() {
     // windows' do.
     window->set_main_gfx_window(windowID);
     setCurveView(window, view);
+    // Where the row below the view has no room for it, it stands above the
+    // row at the screen's right edge, over a corner of the view rather than
+    // over the controls (Render Control's "Show curves" among them).
+    int width, height, screenWidth, screenHeight;
+    window->measure(width, height);
+    if (window->get_screen_size(screenWidth, screenHeight) && placeX + width > screenWidth)
+        window->set_position(screenWidth - width, placeY - height - GAP);
 }
 
 }  // namespace

@@ -71,6 +71,11 @@ public:
     void show();
     void hide();
     bool is_shown() const { return shown; }
+    // Moves the window to stand at (x, y), or as near as the screen lets it
+    // be seen whole. Without a window nothing happens.
+    void set_position(int x, int y);
+    // The screen's size; false while unknown (no window).
+    bool get_screen_size(int& width, int& height) const;
 
     const std::string& get_name() const { return name; }
     bool has_window() const { return state != nullptr; }

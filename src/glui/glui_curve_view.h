@@ -35,6 +35,7 @@ public:
     void set_samples(const float* values, int count);
     int get_sample_count() const { return axes().columns(); }
     float get_sample_time(int i) const { return axes().column_time(i); }
+    const std::vector<float>& get_samples() const { return samples; }
     // The keys, in time order: points at (times[i], values[i]).
     void set_keys(const float* times, const float* values, int count);
     void set_selected(int key);  // an index into the keys; -1 (or any other) for none

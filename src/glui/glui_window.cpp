@@ -132,6 +132,16 @@ void GLUI::sync_live() {
     }
 }
 
+void GLUI::set_position(int x, int y) {
+    if (state) glui_place_window(*state, x, y);
+}
+
+bool GLUI::get_screen_size(int& width, int& height) const {
+    if (!state) return false;
+    glui_screen_size(width, height);
+    return width > 0 && height > 0;
+}
+
 bool GLUI::get_screen_origin(int& x, int& y) const {
     if (!state || !state->position_known) return false;
     x = state->screen_x;
