@@ -49,7 +49,7 @@ std::string label_of(float v) {
 }
 
 ImU32 limit_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.80f, 0.45f, 0.05f, 1.0f)); }
-ImU32 beyond_limits_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.86f, 0.86f, 0.86f, 1.0f)); }
+ImU32 beyond_limits_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.98f, 0.92f, 0.84f, 1.0f)); }
 ImU32 zero_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.80f, 0.80f, 0.80f, 1.0f)); }
 ImU32 curve_colour() { return ImGui::ColorConvertFloat4ToU32(ImVec4(0.10f, 0.20f, 0.45f, 1.0f)); }
 
