@@ -10,6 +10,7 @@ int Win[2] = {640, 480};
 int windowID = 0;
 
 ViewSettings viewSettings;
+EditSettings editSettings;
 CameraMouse viewCamera;
 
 void redrawView() {

@@ -26,6 +26,12 @@ struct ViewSettings {
 };
 extern ViewSettings viewSettings;
 
+// Joint Control's settings for posing, bound to its controls.
+struct EditSettings {
+    int pinFeet = 0;  // a change of the root keeps both ankles where they are
+};
+extern EditSettings editSettings;
+
 // The view's camera and the mouse that moves it.
 extern CameraMouse viewCamera;
 

@@ -122,6 +122,9 @@ void initGlui() {
         }
     }
 
+    // Under the legs: whether a change of the root keeps the feet where they are.
+    glui_joints->add_checkbox("Pin feet", &editSettings.pinFeet, -1, GLUI_CB());
+
     // "Keyframe Control": the joint record's time and ID, the keyframe
     // operations, the status line and Quit.
     GLUI* glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);

@@ -1,6 +1,8 @@
 """Moving keyframes with the mouse, in the real program: a tick dragged along
 the timeline and a point dragged up in the curve view, each saved to the
-file and undone; the "Curves" window kept on the screen beside the others."""
+file and undone; the curve view's DOF chosen by a joint spinner and by a
+part of the figure; the "Curves" window kept on the screen beside the
+others."""
 
 import os
 import re
@@ -126,6 +128,12 @@ class DraggingTest(unittest.TestCase):
         X.key_over(curve.control, "ctrl+z")
         wait_for_status(app, "Status: Undid right knee change at keyframe 2")
         self.assertEqual(saved_value(save(app), 2, KNEE), "10.000000")
+
+        # A click on a part of the figure shows the DOF a drag up and down on
+        # it turns: the torso, at the view's centre, tips forward.
+        set_checkbox(X, app, RENDER, "Show figure", True)
+        X.click(view)
+        wait_for_curve(app, "rotate x")
 
 
 class CurvesWindowFitTest(unittest.TestCase):
