@@ -11,6 +11,7 @@
 #include "glui.h"
 #include "joint_limits.h"
 #include "keyframe_buttons.h"
+#include "motion_export.h"
 #include "playback.h"
 #include "pose_commands.h"
 #include "transport.h"
@@ -173,7 +174,10 @@ void initGlui() {
     document.setJointRecordShown(showJointRecord);
 
     // "Render Control": whether the view shows the figure or the cube, the
-    // style the figure is drawn in, and whether the view shows onion skin.
+    // style the figure is drawn in, and whether the view shows onion skin
+    // and the curve view; under them the motion's export for other tools,
+    // stacked: a wider window would cover Joint Control's pose buttons beside
+    // a small view.
     GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, RENDER_CONTROL_X, Win[1] + 64);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &viewSettings.renderStyle, -1, GLUI_CB());
@@ -184,6 +188,9 @@ void initGlui() {
     glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
     // The "Curves" window, built when first shown, stands right of this one.
     glui_render->add_checkbox("Show curves", &viewSettings.showCurves, -1, showCurvesChanged);
+    panel = glui_render->add_panel("Export", GLUI_PANEL_EMBOSSED);
+    glui_render->add_button_to_panel(panel, "Export glTF", 0, exportGltfButton);
+    glui_render->add_button_to_panel(panel, "Export BVH", 0, exportBvhButton);
     int renderWidth, renderHeight;
     glui_render->measure(renderWidth, renderHeight);
     setCurvesWindowPlace(RENDER_CONTROL_X + renderWidth + 12, Win[1] + 64);

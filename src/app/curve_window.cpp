@@ -1,5 +1,6 @@
 #include "curve_window.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "application.h"
@@ -57,6 +58,23 @@ void curvePicked(int) {
 // otherwise stand in.
 const int GAP = 12;
 
+// Where the row below the view has no room for it (a 1024x768 screen), it
+// stands at the screen's left edge just above the row, over the view's lower
+// left corner rather than over any control (Render Control's "Show curves"
+// among them, which would then be out of reach).
+void placeAboveTheRowBelowTheView() {
+    int width, height, screenWidth, screenHeight;
+    window->measure(width, height);
+    if (!window->get_screen_size(screenWidth, screenHeight) || placeX + width <= screenWidth) return;
+    int top = placeY;
+    for (const char* title : {"Keyframe Control", "Render Control"}) {
+        const GLUI* row = GLUI_Master.find_glui(title);
+        int x, y;
+        if (row && row->get_screen_origin(x, y)) top = std::min(top, y);
+    }
+    window->set_position(0, top - height - GAP);
+}
+
 void buildWindow() {
     window = GLUI_Master.create_glui("Curves", 0, placeX, placeY);
     GLUI_CurveView* view = window->add_curve_view("Curves", -1, curvePicked);
@@ -64,13 +82,7 @@ void buildWindow() {
     // windows' do.
     window->set_main_gfx_window(windowID);
     setCurveView(window, view);
-    // Where the row below the view has no room for it, it stands above the
-    // row at the screen's right edge, over a corner of the view rather than
-    // over the controls (Render Control's "Show curves" among them).
-    int width, height, screenWidth, screenHeight;
-    window->measure(width, height);
-    if (window->get_screen_size(screenWidth, screenHeight) && placeX + width > screenWidth)
-        window->set_position(screenWidth - width, placeY - height - GAP);
+    placeAboveTheRowBelowTheView();
 }
 
 }  // namespace

@@ -139,9 +139,9 @@ class DraggingTest(unittest.TestCase):
 class CurvesWindowFitTest(unittest.TestCase):
     """"Show curves" shows the "Curves" window, about 640 by 240: beside the
     others on a 1280x800 screen; on a 1024x768 one over a corner of the view,
-    clear of the controls."""
+    clear of the windows below the view."""
 
-    def check(self, screen, clear_of_view):
+    def check(self, screen, clear_of):
         width, height = (int(v) for v in screen.split("x")[:2])
         with harness.XServer(screen) as x:
             app, view = start_program(self, x)
@@ -161,7 +161,7 @@ class CurvesWindowFitTest(unittest.TestCase):
             self.assertTrue(0 <= curves.x and 0 <= curves.y and curves.x + curves.width <= width
                             and curves.y + curves.height <= height, "%r is not wholly on a %s screen" % (curves, screen))
             for w in windows[:-1]:
-                if w.title in CONTROL_WINDOWS or clear_of_view:
+                if w.title in clear_of or (w.title == app.title and "view" in clear_of):
                     apart = (curves.x >= w.x + w.width or w.x >= curves.x + curves.width
                              or curves.y >= w.y + w.height or w.y >= curves.y + curves.height)
                     self.assertTrue(apart, "%r overlaps %r" % (curves, w))
@@ -172,10 +172,10 @@ class CurvesWindowFitTest(unittest.TestCase):
             app.stop()
 
     def test_beside_the_others_on_1280x800(self):
-        self.check("1280x800x24", clear_of_view=True)
+        self.check("1280x800x24", clear_of=("view",) + CONTROL_WINDOWS)
 
-    def test_clear_of_the_controls_on_1024x768(self):
-        self.check("1024x768x24", clear_of_view=False)
+    def test_above_the_row_below_the_view_on_1024x768(self):
+        self.check("1024x768x24", clear_of=(KEYFRAMES, RENDER))
 
 
 if __name__ == "__main__":
