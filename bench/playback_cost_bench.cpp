@@ -10,7 +10,8 @@
 //
 // With --figure the view shows the figure in Solid w/ outlines, mid-stride;
 // with --curves the "Curves" window is shown too, with the curve of the DOF
-// that moves, and must follow playback as Keyframe Control does.
+// that moves, over 10 s instead, so that its playhead moves to other pixel
+// columns at every refresh: it must follow playback as Keyframe Control does.
 //
 // The benchmark checks that it measured playback: the view was redrawn, the
 // pose moved, "Keyframe Control" followed the clock while playing, and after
@@ -233,6 +234,8 @@ int main(int argc, char** argv) {
 
     bench::loadStraightMove(figure);
     if (withCurves) {
+        document.keyframes[1].setTime(10.0f);
+        showAnimationSummary();
         viewSettings.showCurves = 1;
         showCurvesChanged(0);
         showCurveOf(ROOT_TRANSLATE_X);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "glui_control_map.h"
 #include "glui_draw_context.h"
 #include "glui_theme.h"
 
@@ -26,6 +27,9 @@ const float LIMITS_MARGIN = 0.05f;
 const float LEAST_SPAN = 1e-3f;
 const float MOST_SPAN = 100.0f;
 const float FLAT_CURVE_SPAN = 0.02f;
+// Pixels apart within which the playhead's old and new columns are painted
+// as one area.
+const float STRIPS_JOINED = 48;
 
 bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -121,14 +125,20 @@ GLUI_Rect GLUI_CurveView::playhead_strip(float time) const {
 void GLUI_CurveView::set_playhead(float time) {
     if (same(time, playhead)) return;
     // Playback moves the playhead at every step: only the columns the line
-    // leaves and enters are painted again, and only when it moves to
-    // another column or the time the control map gives changes.
+    // leaves and enters are painted again. Within its column only the time
+    // the control map gives can change, which no pixel shows.
     const GLUI_Rect before = playhead_strip(playhead), after = playhead_strip(time);
-    const bool moved = before.x != after.x || number("%.3f", time) != number("%.3f", playhead);
+    const bool map_text_changed = number("%.3f", time) != number("%.3f", playhead);
     playhead = time;
-    if (!moved) return;
+    if (after.x == before.x) {
+        if (map_text_changed && glui_control_map_enabled()) content_changed_within(after);
+        return;
+    }
+    // Each area painted costs a pass over all the window's triangles: two
+    // columns close together are painted as one.
+    if (std::fabs(after.x - before.x) < STRIPS_JOINED) return content_changed_within(glui_union(before, after));
     content_changed_within(before);
-    if (after.x != before.x) content_changed_within(after);
+    content_changed_within(after);
 }
 
 void GLUI_CurveView::set_end(float time) {

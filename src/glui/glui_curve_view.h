@@ -45,7 +45,8 @@ public:
     // program moves the end.
     void set_end(float time);
     // Each set_* call repaints only when it changes what the view shows; the
-    // playhead only the columns it leaves and enters.
+    // playhead only the columns it leaves and enters, and within its column
+    // nothing (but for the control map's time, while there is a map).
 
     // The values the plot shows, bottom to top.
     float get_view_low() const { return view_low; }

@@ -266,9 +266,15 @@ TEST_F(CurveViewTest, SettingWhatItShowsAlreadyChangesNothing) {
     view->set_selected(2);
     EXPECT_EQ(glui->get_content_changes(), before + 2);
     // Moved to another column, the playhead repaints the one it left and
-    // the one it enters.
-    view->set_playhead(1.5f);
+    // the one it enters; within its column nothing, while no control map
+    // asks for its time.
+    const float onColumn = 400 * secondsPerPixel();
+    view->set_playhead(onColumn);
     EXPECT_EQ(glui->get_content_changes(), before + 4);
+    view->set_playhead(onColumn + 0.3f * secondsPerPixel());
+    EXPECT_EQ(glui->get_content_changes(), before + 4);
+    view->set_playhead(onColumn + 5 * secondsPerPixel());  // near: one area for both
+    EXPECT_EQ(glui->get_content_changes(), before + 5);
 }
 
 TEST_F(CurveViewTest, TheControlMapGivesItsKindLabelWhatItShowsAndThePlot) {
