@@ -147,15 +147,22 @@ class CurvesWindowFitTest(unittest.TestCase):
             app, view = start_program(self, x)
             self.assertIsNone(x.find_window(CURVES))
             self.assertEqual(app.controls(CURVES), [])
-            set_checkbox(x, app, RENDER, "Show curves", True)
-            app.wait_for_window(CURVES)
-            titles = (app.title,) + CONTROL_WINDOWS + (CURVES,)
 
-            def geometry():
+            def geometry(titles):
                 now = [x.find_window(title) for title in titles]
                 return None if None in now else now
 
-            windows = harness.poll_steady(geometry, message="the windows' geometry", describe=app.describe)
+            # Control windows take their size from their layout after they
+            # appear, and move where they would not be seen whole: the box
+            # is clicked once they and the control map hold still.
+            harness.poll_steady(lambda: geometry(CONTROL_WINDOWS), message="the control windows' geometry",
+                                describe=app.describe)
+            harness.poll_steady(lambda: app.controls(RENDER, "checkbox", "Show curves"),
+                                message="Show curves' place", describe=app.describe)
+            set_checkbox(x, app, RENDER, "Show curves", True)
+            app.wait_for_window(CURVES)
+            windows = harness.poll_steady(lambda: geometry((app.title,) + CONTROL_WINDOWS + (CURVES,)),
+                                          message="the windows' geometry", describe=app.describe)
             curves = windows[-1]
             self.assertTrue(600 <= curves.width <= 680 and 220 <= curves.height <= 260, curves)
             self.assertTrue(0 <= curves.x and 0 <= curves.y and curves.x + curves.width <= width
