@@ -9,8 +9,8 @@ AnimationDocument document(wallSeconds);
 int Win[2] = {640, 480};
 int windowID = 0;
 
-ViewSettings viewSettings;
-CameraMouse viewCamera;
+ViewSettings& viewSettings = document.view;
+CameraMouse viewCamera(document.view.camera);
 
 void redrawView() {
     if (windowID != 0) glutPostWindowRedisplay(windowID);
