@@ -8,6 +8,7 @@
 #include "editing.h"
 #include "frame_export.h"
 #include "glui.h"
+#include "interpolation_choice.h"
 #include "joint_limits.h"
 #include "keyframe_buttons.h"
 #include "playback.h"
@@ -20,6 +21,9 @@ GLUI_Timeline* timeline = nullptr;
 GLUI_Spinner* jointSpinners[NUM_DOFS] = {};
 
 const float SPINNER_SPEED = 0.1f;
+
+// Between Keyframe Control and Render Control, beside it.
+const int WINDOW_GAP = 23;
 
 // One "Joint Control" spinner: its label and the DOF it edits, within that
 // DOF's row of JOINT_LIMITS.
@@ -161,15 +165,23 @@ void initGlui() {
     glui_keyframe->add_column_to_panel(panel, 0);
     // Made with about the longest summary, which sets the column's width.
     GLUI_StaticText* summary = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s, unsaved");
-    setDocumentControls({glui_joints, glui_keyframe, status, summary, timeline});
-    showAnimationSummary();
-    // An operation of the document that puts a pose into the joint record
-    // has the controls show it, within their limits, before it is a step.
-    document.setJointRecordShown(showJointRecord);
+
+    // Beside it all, from the top, where the window has the height for it:
+    // how the selected keyframe's segment runs, and whether the animation
+    // is a cycle.
+    glui_keyframe->add_column(0);
+    panel = glui_keyframe->add_panel("Interpolation", GLUI_PANEL_EMBOSSED);
+    GLUI_RadioGroup* modes =
+        glui_keyframe->add_radiogroup_to_panel(panel, &interpolationShown().mode, -1, interpolationChosen);
+    for (int m = 0; m < INTERPOLATION_MODE_COUNT; m++)
+        glui_keyframe->add_radiobutton_to_group(modes, interpolationModeLabel(static_cast<InterpolationMode>(m)));
+    glui_keyframe->add_checkbox("Loop", &interpolationShown().loop, -1, loopToggled);
 
     // "Render Control": whether the view shows the figure or the cube, the
     // style the figure is drawn in, and whether the view shows onion skin.
-    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
+    int keyframeWidth = 0, keyframeHeight = 0;
+    glui_keyframe->measure(keyframeWidth, keyframeHeight);
+    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, keyframeWidth + WINDOW_GAP, Win[1] + 64);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &viewSettings.renderStyle, -1, GLUI_CB());
     glui_render->add_radiobutton_to_group(styles, "Wireframe");
@@ -177,6 +189,12 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &viewSettings.showFigure, -1, GLUI_CB());
     glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
+
+    setDocumentControls({glui_joints, glui_keyframe, status, summary, timeline, glui_render});
+    showAnimationSummary();
+    // An operation of the document that puts a pose into the joint record
+    // has the controls show it, within their limits, before it is a step.
+    document.setJointRecordShown(showJointRecord);
 
     // Control callbacks then run with the view window current, and a changed
     // control redraws the view.
