@@ -126,7 +126,13 @@ void initGlui() {
 
     // "Keyframe Control": the joint record's time and ID, the keyframe
     // operations, the status line and Quit.
-    GLUI* glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
+    // Below the view, and below Joint Control where a small view leaves it
+    // the taller, so that the wider Keyframe Control and Render Control
+    // beside it cover none of its controls.
+    int jointWidth = 0, jointHeight = 0;
+    glui_joints->measure(jointWidth, jointHeight);
+    const int belowTop = (Win[1] > jointHeight ? Win[1] : jointHeight) + 64;
+    GLUI* glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, belowTop);
 
     GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
     GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(panel, "Time:", GLUI_SPINNER_FLOAT,
@@ -181,7 +187,7 @@ void initGlui() {
     // style the figure is drawn in, and whether the view shows onion skin.
     int keyframeWidth = 0, keyframeHeight = 0;
     glui_keyframe->measure(keyframeWidth, keyframeHeight);
-    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, keyframeWidth + WINDOW_GAP, Win[1] + 64);
+    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, keyframeWidth + WINDOW_GAP, belowTop);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &viewSettings.renderStyle, -1, GLUI_CB());
     glui_render->add_radiobutton_to_group(styles, "Wireframe");

@@ -83,8 +83,10 @@ public:
     // After the last block: the trailer, where the next line holds its
     // first word alone; anything else there is no concern of the reader.
     LoadResult readRest(KeyframeValues* blocks, int count, AnimationSettings* settings) {
-        if (tokens.next() != TokenStream::Token || tokens.tooLong() ||
-            std::strcmp(tokens.text(), TRAILER_FIRST_WORD) != 0)
+        // By length: a token may hold a NUL.
+        const size_t length = sizeof TRAILER_FIRST_WORD - 1;
+        if (tokens.next() != TokenStream::Token || tokens.tooLong() || tokens.length() != length ||
+            std::memcmp(tokens.text(), TRAILER_FIRST_WORD, length) != 0)
             return {LoadResult::Loaded, 0, 0};
         const int firstLine = tokens.line();
         errno = 0;  // so that a failed read leaves its own reason

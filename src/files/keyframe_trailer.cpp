@@ -6,8 +6,6 @@
 
 #include "decimal_token.h"
 
-const char TRAILER_FIRST_WORD[] = "interpolation";
-
 namespace {
 
 // A camera that is not all finite numbers could not be read back; the start

@@ -35,7 +35,7 @@ struct AnimationSettings {
 };
 
 // The trailer's first word.
-extern const char TRAILER_FIRST_WORD[];
+inline constexpr char TRAILER_FIRST_WORD[] = "interpolation";
 
 // Whether table[0] .. table[maxValid] with `settings` needs a trailer.
 bool needsTrailer(const Keyframe* table, int maxValid, const AnimationSettings& settings);
