@@ -97,7 +97,7 @@ format-check: bootstrap
 
 # Regenerates the README's screenshots from the running program.
 screenshot: build
-	@QUILLO_BIN=$(BUILD)/quillo python3 scripts/screenshot.py docs/screenshot.png docs/figure.png
+	@QUILLO_BIN=$(BUILD)/quillo python3 scripts/screenshot.py docs/screenshot.png docs/figure.png docs/posing.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

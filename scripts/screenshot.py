@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Regenerates the README's screenshots under an Xvfb of their own, as PNG:
 the program at its default size with its four windows, as it starts; then
-the view alone with the figure shown in "Solid w/ outlines", in a pose.
+the view alone with the figure shown in "Solid w/ outlines", in a pose; then
+the same with the pointer over the torso, which the view highlights.
 
-    scripts/screenshot.py [windows.png [figure.png]]
-        (default: docs/screenshot.png docs/figure.png)
+    scripts/screenshot.py [windows.png [figure.png [posing.png]]]
+        (default: docs/screenshot.png docs/figure.png docs/posing.png)
 
 `make screenshot` runs it. The program is $QUILLO_BIN, else build/quillo.
 """
@@ -78,11 +79,16 @@ def main(argv):
     docs = os.path.join(REPO, "docs")
     windows_path = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(docs, "screenshot.png"))
     figure_path = os.path.abspath(argv[2] if len(argv) > 2 else os.path.join(docs, "figure.png"))
+    posing_path = os.path.abspath(argv[3] if len(argv) > 3 else os.path.join(docs, "posing.png"))
     with harness.XServer() as x:
         app = x.launch()
         rect = four_windows(x, app)
         save(x.wait_for_stable_screen(rect, describe=app.describe), windows_path)
-        save(figure_in_pose(x, app, app.wait_for_window()), figure_path)
+        view = app.wait_for_window()
+        # The pointer off the figure, so that the pose is shown plain.
+        x.move((view.x + 5, view.y + 5))
+        save(figure_in_pose(x, app, view), figure_path)
+        save(x.wait_for_change(view.rect, lambda: x.move(view.centre), describe=app.describe), posing_path)
     return 0
 
 

@@ -63,6 +63,8 @@ void initGlut(int argc, char** argv) {
     glutDisplayFunc(display);
     glutMouseFunc(mouse);
     glutMotionFunc(motion);
+    glutPassiveMotionFunc(passiveMotion);
+    glutEntryFunc(entry);
     glutKeyboardFunc(keyboard);
     glutSpecialFunc(special);
 }

@@ -10,6 +10,7 @@ int Win[2] = {640, 480};
 int windowID = 0;
 
 ViewSettings& viewSettings = document.view;
+EditSettings editSettings;
 CameraMouse viewCamera(document.view.camera);
 
 void redrawView() {

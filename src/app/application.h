@@ -21,6 +21,12 @@ extern int windowID;
 // document's, which the keyframe file keeps.
 extern ViewSettings& viewSettings;
 
+// Joint Control's settings for posing, bound to its controls.
+struct EditSettings {
+    int pinFeet = 0;  // a change of the root keeps both ankles where they are
+};
+extern EditSettings editSettings;
+
 // The view's camera, document.view.camera, and the mouse that moves it.
 extern CameraMouse viewCamera;
 

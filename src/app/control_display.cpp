@@ -54,6 +54,13 @@ void showAnimationSummary() {
     controls.summary->set_text(document.summary().c_str());
 }
 
+void showHighlightedPanel(const char* title) {
+    for (const auto& control : controls.glui_joints->get_controls()) {
+        auto* panel = dynamic_cast<GLUI_Panel*>(control.get());
+        if (panel) panel->set_highlighted(title && panel->get_label() == title);
+    }
+}
+
 void show(const Outcome& outcome) {
     showJointRecord();
     if (controls.glui_render) controls.glui_render->sync_live();

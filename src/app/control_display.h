@@ -51,6 +51,10 @@ void showKeyframeControl();
 // The summary beside Quit, and the timeline.
 void showAnimationSummary();
 
+// The Joint Control panel titled `title` shown highlighted, every other one
+// plain; null for none.
+void showHighlightedPanel(const char* title);
+
 // An operation's outcome on the status line, with the document as it left
 // it in the controls, Render Control's included.
 void show(const Outcome& outcome);

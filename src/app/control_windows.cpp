@@ -124,6 +124,9 @@ void initGlui() {
         }
     }
 
+    // Under the legs: whether a change of the root keeps the feet where they are.
+    glui_joints->add_checkbox("Pin feet", &editSettings.pinFeet, -1, GLUI_CB());
+
     // "Keyframe Control": the joint record's time and ID, the keyframe
     // operations, the status line and Quit.
     // Below the view, and below Joint Control where a small view leaves it

@@ -7,10 +7,17 @@
 #include "application.h"
 #include "control_display.h"
 #include "playback.h"
+#include "posing.h"
 
 void jointEdited(int dof, EditGesture gesture) {
     // Playback would put its own pose over the value at its next frame.
     stopPlaybackKeepingEdit();
+    // With "Pin feet", the legs' corrections are part of the root's step.
+    if (dof <= ROOT_ROTATE_Z) {
+        Keyframe before;
+        before.setValues(document.jointBeforeEdit());
+        pinFeetAfterRootChange(before.getDOFVector());
+    }
     document.recordStep(std::string(keyframeValueName(dof)) + " change", dof, gesture);
     showAnimationSummary();
 }

@@ -4,8 +4,9 @@
 // The scene the view shows: the joint record's pose, drawn as Render Control
 // and the camera say, into the back buffer of the current window.
 
-// `onionSkin`: with the ghosts of onion skin when it is ticked. Frames
-// rendered to file have none.
-void drawView(bool onionSkin);
+// `viewExtras`: with what only the view shows, the ghosts of onion skin when
+// it is ticked and the part under the pointer highlighted. Frames rendered
+// to file have neither.
+void drawView(bool viewExtras);
 
 #endif

@@ -48,6 +48,13 @@ bool History::undo(EditState& current, std::string& label) { return takeStep(und
 
 bool History::redo(EditState& current, std::string& label) { return takeStep(redoSteps, undoSteps, current, label); }
 
+bool History::takeBack(EditState& current) {
+    if (undoSteps.empty()) return false;
+    current = undoSteps.back().state;
+    undoSteps.pop_back();
+    return true;
+}
+
 void History::clear() {
     undoSteps.clear();
     redoSteps.clear();

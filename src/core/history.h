@@ -49,6 +49,9 @@ public:
     // nothing to undo (redo).
     bool undo(EditState& current, std::string& label);
     bool redo(EditState& current, std::string& label);
+    // The newest step undone and forgotten, nothing left to redo of it: for
+    // an edit taken back before it was done. False when there is none.
+    bool takeBack(EditState& current);
 
     std::size_t undoCount() const { return undoSteps.size(); }
     std::size_t redoCount() const { return redoSteps.size(); }

@@ -55,3 +55,5 @@ Vector poseWithinJointLimits(const Vector& pose) {
     for (int d = 0; d < count; d++) result[d] = withinLimit(pose[d], JOINT_LIMITS[d]);
     return result;
 }
+
+float dofWithinJointLimit(int dof, float value) { return withinLimit(value, JOINT_LIMITS[dof]); }

@@ -49,4 +49,7 @@ extern const JointLimit JOINT_LIMITS[NUM_DOFS];
 // refuse such poses before they use them. Elements past NUM_DOFS are kept.
 Vector poseWithinJointLimits(const Vector& pose);
 
+// One value of DOF d brought within its limits the same way.
+float dofWithinJointLimit(int dof, float value);
+
 #endif

@@ -290,6 +290,15 @@ void AnimationDocument::recordStep(const std::string& label, int run, EditGestur
     baseline = now;
 }
 
+void AnimationDocument::takeBackStep() {
+    EditState before;
+    if (!history.takeBack(before)) return;
+    before.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    baseline = before;
+    runs.reset();
+    jointRecordChanged();
+}
+
 void AnimationDocument::followEdits() {
     baseline = state();
     runs.reset();

@@ -96,6 +96,12 @@ public:
     // The joint record changed by what is no step (Time or Keyframe ID typed,
     // a render's last frame): the next step's state before is this one.
     void followEdits();
+    // An edit under way cancelled (Escape during a drag): the step it made
+    // is undone and forgotten, the table and the joint record as before it.
+    void takeBackStep();
+    // The joint record as the last step, or followEdits, left it: what an
+    // edit being made now started from.
+    KeyframeValues jointBeforeEdit() const { return baseline.joint; }
 
     // The pose the animation shows at `time`: the interpolation between the
     // keyframes, brought within the joint limits.

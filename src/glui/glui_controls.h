@@ -125,6 +125,12 @@ class GLUI_Panel : public GLUI_Control {
 public:
     GLUI_Panel(GLUI* glui, const char* title, int type);
 
+    // An embossed panel's title drawn highlighted, in the selection's
+    // colour, for a program to point at what the panel holds; the control
+    // map's text is then "highlighted".
+    void set_highlighted(bool highlighted);
+    bool get_highlighted() const { return highlighted; }
+
     // Layer internals: GLUI's add_* calls put controls and columns here.
     void add(GLUI_Control* control);
     void add_column(int draw_bar);
@@ -135,6 +141,7 @@ public:
     void draw(GLUI_DrawContext& frame) override;
     // The window's main panel keeps its content off the window's edge.
     void set_padding(float p) { padding_override = p; }
+    std::string shown_text() const override { return highlighted ? "highlighted" : ""; }
 
 private:
     struct Column {
@@ -148,6 +155,7 @@ private:
     void align_spinners(const GLUI_Metrics& m, Column& column);
 
     int type;
+    bool highlighted = false;
     float padding_override = -1;
     std::vector<Column> columns;
     float natural = 0;  // as natural_width last found it

@@ -7,6 +7,12 @@
 GLUI_Panel::GLUI_Panel(GLUI* glui, const char* title, int type)
     : GLUI_Control(glui, GLUI_Kind::Panel, title, -1, GLUI_CB()), type(type), columns(1) {}
 
+void GLUI_Panel::set_highlighted(bool on) {
+    if (on == highlighted) return;
+    highlighted = on;
+    content_changed();
+}
+
 void GLUI_Panel::add(GLUI_Control* control) { columns.back().controls.push_back(control); }
 
 void GLUI_Panel::add_column(int draw_bar) {
@@ -94,8 +100,9 @@ void GLUI_Panel::draw(GLUI_DrawContext& frame) {
             const float tx = rect.x + 2 * m.pad_x;
             const float tw = m.text_width(label.c_str());
             dl->AddRectFilled(ImVec2(tx - 3, rect.y), ImVec2(tx + tw + 3, rect.y + title_h),
-                              ImGui::ColorConvertFloat4ToU32(GLUI_WINDOW_BG));
-            dl->AddText(m.font, m.font_size, ImVec2(tx, rect.y), glui_text_colour(), label.c_str());
+                              highlighted ? glui_selection_colour() : ImGui::ColorConvertFloat4ToU32(GLUI_WINDOW_BG));
+            dl->AddText(m.font, m.font_size, ImVec2(tx, rect.y), highlighted ? IM_COL32_WHITE : glui_text_colour(),
+                        label.c_str());
         }
     }
     const float top = rect.y + title_height(m) + padding(m);

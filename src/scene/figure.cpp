@@ -17,6 +17,10 @@ const GLfloat OUTLINE_COLOUR[3] = {0.0f, 0.0f, 0.0f};
 // Unlit lines: dark blue stands out on the pale background better than white.
 const GLfloat WIREFRAME_COLOUR[3] = {0.12f, 0.14f, 0.32f};
 const GLfloat WIREFRAME_ACCENT_COLOUR[3] = {0.9f, 0.38f, 0.0f};
+// The part under the pointer: its faces tinted towards a warm yellow, half
+// way, its lines in it; no part of the figure is drawn in it otherwise.
+const GLfloat HIGHLIGHT_COLOUR[3] = {1.0f, 0.78f, 0.1f};
+const float HIGHLIGHT_TINT = 0.5f;
 
 // Towards the light, in eye space: from behind the camera, above it and a
 // little to its right, so the three sides of a box that the view shows get
@@ -117,12 +121,20 @@ void drawOutlines(const FigureMesh& mesh) {
     glDrawElements(GL_LINES, mesh.outlineIndices, GL_UNSIGNED_SHORT, mesh.outline);
 }
 
+FigurePalette highlighted(const FigurePalette& base, int part) {
+    FigurePalette palette = base;
+    for (int c = 0; c < 3; c++) palette.face[part][c] += (HIGHLIGHT_COLOUR[c] - palette.face[part][c]) * HIGHLIGHT_TINT;
+    setColour(palette.edge[part], HIGHLIGHT_COLOUR);
+    return palette;
+}
+
 // One mesh for every figure drawn: 16 KB, kept off the stack, filled anew
 // for each.
-FigureMesh& meshFor(const Vector& pose) {
+FigureMesh& meshFor(const Vector& pose, int highlight = -1) {
     static const FigurePalette palette = makePalette();
     static FigureMesh mesh;
-    buildFigureMesh(pose, eyeInModelFrame(), palette, mesh);
+    const bool any = highlight >= 0 && highlight < NUM_PARTS;
+    buildFigureMesh(pose, eyeInModelFrame(), any ? highlighted(palette, highlight) : palette, mesh);
     return mesh;
 }
 
@@ -130,8 +142,8 @@ FigureMesh& meshFor(const Vector& pose) {
 
 bool figureTestsDepth(int style) { return style == RENDER_SOLID || style == RENDER_SOLID_OUTLINED; }
 
-void drawFigure(const Vector& pose, int style) {
-    const FigureMesh& mesh = meshFor(pose);
+void drawFigure(const Vector& pose, int style, int highlight) {
+    const FigureMesh& mesh = meshFor(pose, highlight);
 
     // Everything changed below comes back with the pops at the end.
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT |

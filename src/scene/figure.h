@@ -14,8 +14,10 @@
 // projection matrix must hold the projection alone and the model-view matrix
 // be affine (translations, rotations, scales). Any style other than Solid or
 // Solid w/ outlines draws a wireframe. Every piece of GL state it changes is
-// as it was when it returns.
-void drawFigure(const Vector& pose, int style);
+// as it was when it returns. `highlight`, a FigurePart, is drawn in a
+// colour of its own, for the view to show the part under the pointer; -1
+// for none.
+void drawFigure(const Vector& pose, int style, int highlight = -1);
 
 // Draws the figure in a pose as a ghost, placed as drawFigure places it: in
 // one colour, `tint` (red, green, blue and opacity), unlit and blended over

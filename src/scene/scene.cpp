@@ -65,7 +65,7 @@ void drawScene(const Scene& scene) {
     glPushMatrix();
     enterFigureFrame(scene.camera, pose);
     if (scene.showFigure) {
-        drawFigure(pose, scene.renderStyle);
+        drawFigure(pose, scene.renderStyle, scene.highlightPart);
     } else {
         glColor3f(1, 1, 1);
         drawCube();

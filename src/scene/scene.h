@@ -18,6 +18,9 @@ struct Scene {
     // for none. Only drawn with the figure.
     const Vector* ghostBefore = nullptr;
     const Vector* ghostAfter = nullptr;
+    // The part drawn highlighted (a FigurePart), only with the figure; -1
+    // for none. The view's alone: frames show none.
+    int highlightPart = -1;
 };
 
 // The context's background colour. Once per context.

@@ -100,7 +100,8 @@ class TrapsTest(unittest.TestCase):
         wait_for_status(app, rendered(49))
         with open(os.path.join(app.cwd, frame_name(20)), "rb") as f:
             frame = parse_ppm(f.read())
-        X.key_over(view, "Home", *(["Right"] * 20))
+        # Over the background: the part under the pointer would be highlighted.
+        X.key_over((view.x + 5, view.y + 5), "Home", *(["Right"] * 20))
         wait_for_status(app, "Status: Time 0.833 s")
         self.assertEqual(joint_spinner_texts(app)[KNEE], "75.000")
         app.poll(lambda: X.grab(view.rect) == frame, message="the view to show frame020.ppm exactly")

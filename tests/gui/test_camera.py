@@ -116,12 +116,15 @@ class ZoomTest(unittest.TestCase):
 
 class ResetAndRenderTest(unittest.TestCase):
     def move_camera(self, view):
-        """An orbit, a tilt, a pan, a zoom by drag and by wheel."""
-        cx, cy = view.centre
+        """An orbit, a tilt, a pan, a zoom by drag and by wheel, all from the
+        background near the view's corner, where a left drag orbits (on the
+        figure it would pose it), and the pointer left there, where nothing
+        is under it to be highlighted."""
+        cx, cy = view.x + 20, view.y + 20
         X.drag((cx, cy), (cx + 70, cy + 30), steps=5, button=1)
-        X.drag((cx, cy), (cx - 40, cy + 25), steps=5, button=2)
+        X.drag((cx, cy), (cx + 40, cy + 25), steps=5, button=2)
         X.drag((cx, cy), (cx + 90, cy), steps=5, button=3)
-        X.move(view.centre)
+        X.move((cx, cy))
         wheel(WHEEL_DOWN, 3)
 
     def test_r_brings_back_the_start_picture_exactly(self):
@@ -134,7 +137,6 @@ class ResetAndRenderTest(unittest.TestCase):
                 start = view_picture(app, view)
                 self.move_camera(view)
                 view_picture(app, view, lambda picture: picture != start, "the camera to move")
-                X.move(view.centre)
                 X.key("r")
                 view_picture(app, view, lambda picture: picture == start, "the start picture")
 
