@@ -6,7 +6,7 @@
 
 void interpolationChosen(int) {
     InterpolationMode mode;
-    if (!interpolationModeOfIndex(interpolationShown().mode, &mode)) return show({"Status: No such interpolation"});
+    if (!interpolationModeOfIndex(interpolationShown().mode, &mode)) return;
     stopPlayback();
     show(document.setInterpolation(mode));
     redrawView();

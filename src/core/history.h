@@ -18,9 +18,9 @@ struct EditState {
     KeyframeValues joint;
 
     static EditState capture(const Keyframe* table, int maxValid, const Keyframe& joint, bool loop = false);
-    // Writes every value back in place, so controls bound to the joint
-    // record's fields stay bound.
-    // The loop flag is the caller's to take from `loop`.
+    // Writes the table and the joint record back in place, so controls
+    // bound to the joint record's fields stay bound; `loop` is a plain flag
+    // for the caller to take.
     void apply(Keyframe* table, int& maxValid, Keyframe& joint) const;
 };
 
