@@ -67,6 +67,7 @@ Vector interpolateKeyframes(const Keyframe* table, int maxValid, float time, boo
     // Every mode but Smooth, whose arithmetic stays as it always was, ends
     // on the next keyframe's pose exactly.
     if (mode != InterpolationMode::Smooth && !(u < 1.0f)) return k1.getDOFVector();
+    if (mode == InterpolationMode::Constant) return k0.getDOFVector();
 
     // The neighbours the tangents look at: none beyond either end of the
     // animation (the full chord there), unless it is a cycle. A
@@ -77,28 +78,41 @@ Vector interpolateKeyframes(const Keyframe* table, int maxValid, float time, boo
     const Keyframe* after = i < max ? &table[i + 1] : cycle ? &table[1] : nullptr;
 
     // Element by element, with the same operations a vector expression of
-    // the whole pose would make, but without a temporary pose per operation.
+    // the whole pose would make, but without a temporary pose per operation;
+    // one loop per mode, so that each stays as tight as Smooth's always was.
     Vector pose(NUM_DOFS);
-    for (int d = 0; d < NUM_DOFS; d++) {
-        const float p0 = k0.getDOF(d);
-        const float p1 = k1.getDOF(d);
-        switch (mode) {
-        case InterpolationMode::Constant: pose[d] = p0; continue;
-        case InterpolationMode::Linear: pose[d] = p0 + (p1 - p0) * u; continue;
-        case InterpolationMode::Ease: pose[d] = hermite(p0, p1, 0.0f, 0.0f, u); continue;
-        case InterpolationMode::Smooth:
-        case InterpolationMode::SmoothNoOvershoot: break;
-        }
-        const float pb = before ? before->getDOF(d) : 0.0f;
-        const float pa = after ? after->getDOF(d) : 0.0f;
-        float m0 = before ? (p1 - pb) * 0.5f : p1 - p0;
-        float m1 = after ? (pa - p0) * 0.5f : p1 - p0;
-        if (mode == InterpolationMode::Smooth) {
+    switch (mode) {
+    case InterpolationMode::Smooth:
+        for (int d = 0; d < NUM_DOFS; d++) {
+            const float p0 = k0.getDOF(d);
+            const float p1 = k1.getDOF(d);
+            const float m0 = before ? (p1 - before->getDOF(d)) * 0.5f : p1 - p0;
+            const float m1 = after ? (after->getDOF(d) - p0) * 0.5f : p1 - p0;
             pose[d] = hermite(p0, p1, m0, m1, u);
-            continue;
         }
-        limitTangents(p0, p1, before ? &pb : nullptr, after ? &pa : nullptr, m0, m1);
-        pose[d] = withinKeys(hermite(p0, p1, m0, m1, u), p0, p1);
+        break;
+    case InterpolationMode::SmoothNoOvershoot:
+        for (int d = 0; d < NUM_DOFS; d++) {
+            const float p0 = k0.getDOF(d);
+            const float p1 = k1.getDOF(d);
+            const float pb = before ? before->getDOF(d) : 0.0f;
+            const float pa = after ? after->getDOF(d) : 0.0f;
+            float m0 = before ? (p1 - pb) * 0.5f : p1 - p0;
+            float m1 = after ? (pa - p0) * 0.5f : p1 - p0;
+            limitTangents(p0, p1, before ? &pb : nullptr, after ? &pa : nullptr, m0, m1);
+            pose[d] = withinKeys(hermite(p0, p1, m0, m1, u), p0, p1);
+        }
+        break;
+    case InterpolationMode::Ease:
+        for (int d = 0; d < NUM_DOFS; d++) pose[d] = hermite(k0.getDOF(d), k1.getDOF(d), 0.0f, 0.0f, u);
+        break;
+    case InterpolationMode::Linear:
+        for (int d = 0; d < NUM_DOFS; d++) {
+            const float p0 = k0.getDOF(d);
+            pose[d] = p0 + (k1.getDOF(d) - p0) * u;
+        }
+        break;
+    case InterpolationMode::Constant: break;
     }
     return pose;
 }
