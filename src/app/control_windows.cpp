@@ -11,6 +11,7 @@
 #include "interpolation_choice.h"
 #include "joint_limits.h"
 #include "keyframe_buttons.h"
+#include "motion_export.h"
 #include "playback.h"
 #include "pose_commands.h"
 #include "transport.h"
@@ -187,7 +188,9 @@ void initGlui() {
     glui_keyframe->add_checkbox("Loop", &interpolationShown().loop, -1, loopToggled);
 
     // "Render Control": whether the view shows the figure or the cube, the
-    // style the figure is drawn in, and whether the view shows onion skin.
+    // style the figure is drawn in, and whether the view shows onion skin;
+    // under them the motion's export for other tools, stacked, which keeps
+    // the window narrow.
     int keyframeWidth = 0, keyframeHeight = 0;
     glui_keyframe->measure(keyframeWidth, keyframeHeight);
     GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, keyframeWidth + WINDOW_GAP, belowTop);
@@ -198,6 +201,9 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &viewSettings.showFigure, -1, GLUI_CB());
     glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
+    panel = glui_render->add_panel("Export", GLUI_PANEL_EMBOSSED);
+    glui_render->add_button_to_panel(panel, "Export glTF", 0, exportGltfButton);
+    glui_render->add_button_to_panel(panel, "Export BVH", 0, exportBvhButton);
 
     setDocumentControls({glui_joints, glui_keyframe, status, summary, timeline, glui_render});
     showAnimationSummary();

@@ -39,22 +39,58 @@ const FigureSizes SIZES = {
 // A box `s` wide and deep, hanging `s.y` down from its pivot.
 FigureBox hanging(const Size3& s) { return {{-s.x / 2, -s.y, -s.z / 2}, {s.x / 2, 0.0f, s.z / 2}}; }
 
-// Which side a limb is on: +1 left (+x), −1 right. Mirroring a turn about x
-// keeps it; a turn about y or z changes its sign, as does a pivot's x.
-struct Limb {
-    float side;
-    int pitch, yaw, roll, bend;
-};
+const JointTurn NO_TURN = {0, AXIS_X, 0.0f};
 
-// The shoulder and hip turn in the same order: the swing forward, then out to
-// the side, then about the limb's own length, so yaw always twists the limb in
-// place whatever the other two angles.
-Placement limbRoot(const Placement& torso, const Point3& leftPivot, const Limb& limb, const Vector& pose) {
-    return torso.translated(limb.side * leftPivot.x, leftPivot.y, leftPivot.z)
-        .rotated(-pose[limb.pitch], AXIS_X)
-        .rotated(limb.side * pose[limb.roll], AXIS_Z)
-        .rotated(limb.side * pose[limb.yaw], AXIS_Y);
+FigureJoint fixedAt(FigurePart parent, const Point3& pivot) { return {parent, pivot, 0, {NO_TURN, NO_TURN, NO_TURN}}; }
+
+FigureJoint hinge(FigurePart parent, const Point3& pivot, int dof, int axis, float scale) {
+    return {parent, pivot, 1, {{dof, axis, scale}, NO_TURN, NO_TURN}};
 }
+
+// A shoulder or a hip; `side` is +1 for the left one (+x), −1 for the right.
+// Mirroring a turn about x keeps it; a turn about y or z changes its sign, as
+// does a pivot's x. All three turn in the same order: the swing forward, then
+// out to the side, then about the limb's own length, so yaw always twists the
+// limb in place whatever the other two angles.
+FigureJoint limbRoot(const Point3& leftPivot, float side, int pitch, int yaw, int roll) {
+    return {PART_TORSO,
+            {side * leftPivot.x, leftPivot.y, leftPivot.z},
+            3,
+            {{pitch, AXIS_X, -1.0f}, {roll, AXIS_Z, side}, {yaw, AXIS_Y, side}}};
+}
+
+// In the order of FigurePart, so that every parent comes before its children.
+// Elbows bend forward, the way the shoulder's pitch swings (a negative turn
+// about x takes −y towards +z); knees bend the other way. The beak opens
+// downward: turning +z towards −y is a positive turn about x.
+std::array<FigureJoint, NUM_PARTS> makeJoints() {
+    const FigureSizes& s = SIZES;
+    const Point3 beakHinge = {0.0f, s.beakHinge, s.head.z / 2};
+    const Point3 elbow = {0.0f, -s.upperArm.y, 0.0f}, knee = {0.0f, -s.thigh.y, 0.0f};
+    const Point3 ankle = {0.0f, -s.shin.y, 0.0f};
+    return {{
+        // The root turns as glRotatef calls in the order z, y, x would.
+        {NUM_PARTS,
+         {0.0f, 0.0f, 0.0f},
+         3,
+         {{ROOT_ROTATE_Z, AXIS_Z, 1.0f}, {ROOT_ROTATE_Y, AXIS_Y, 1.0f}, {ROOT_ROTATE_X, AXIS_X, 1.0f}}},
+        hinge(PART_TORSO, s.neck, HEAD, AXIS_Y, 1.0f),
+        fixedAt(PART_HEAD, beakHinge),
+        hinge(PART_HEAD, beakHinge, BEAK, AXIS_X, BEAK_OPEN_DEGREES),
+        limbRoot(s.leftShoulder, -1.0f, R_SHOULDER_PITCH, R_SHOULDER_YAW, R_SHOULDER_ROLL),
+        hinge(PART_R_UPPER_ARM, elbow, R_ELBOW, AXIS_X, -1.0f),
+        limbRoot(s.leftShoulder, +1.0f, L_SHOULDER_PITCH, L_SHOULDER_YAW, L_SHOULDER_ROLL),
+        hinge(PART_L_UPPER_ARM, elbow, L_ELBOW, AXIS_X, -1.0f),
+        limbRoot(s.leftHip, -1.0f, R_HIP_PITCH, R_HIP_YAW, R_HIP_ROLL),
+        hinge(PART_R_THIGH, knee, R_KNEE, AXIS_X, 1.0f),
+        fixedAt(PART_R_SHIN, ankle),
+        limbRoot(s.leftHip, +1.0f, L_HIP_PITCH, L_HIP_YAW, L_HIP_ROLL),
+        hinge(PART_L_THIGH, knee, L_KNEE, AXIS_X, 1.0f),
+        fixedAt(PART_L_SHIN, ankle),
+    }};
+}
+
+const std::array<FigureJoint, NUM_PARTS> JOINTS = makeJoints();
 
 }  // namespace
 
@@ -119,48 +155,40 @@ FigureBox figurePartBox(FigurePart part) {
     return {};
 }
 
+const char* figurePartName(FigurePart part) {
+    static const char* const names[NUM_PARTS] = {
+        "torso",        "head",        "upper_beak", "lower_beak", "right_upper_arm", "right_forearm", "left_upper_arm",
+        "left_forearm", "right_thigh", "right_shin", "right_foot", "left_thigh",      "left_shin",     "left_foot",
+    };
+    assert(part >= 0 && part < NUM_PARTS);
+    return names[part];
+}
+
+const FigureJoint& figureJoint(FigurePart part) {
+    assert(part >= 0 && part < NUM_PARTS);
+    return JOINTS[part];
+}
+
+const FigureEnd FIGURE_ENDS[NUM_FIGURE_ENDS] = {
+    {PART_HEAD, {0.0f, SIZES.head.y, 0.0f}, "head_top"},
+    {PART_LOWER_BEAK, {0.0f, 0.0f, SIZES.beak.z}, "beak_tip"},
+    {PART_R_FOREARM, {0.0f, -SIZES.forearm.y, 0.0f}, "right_hand"},
+    {PART_L_FOREARM, {0.0f, -SIZES.forearm.y, 0.0f}, "left_hand"},
+    {PART_R_SHIN, {0.0f, -SIZES.shin.y, 0.0f}, "right_ankle"},
+    {PART_L_SHIN, {0.0f, -SIZES.shin.y, 0.0f}, "left_ankle"},
+};
+
 std::array<Placement, NUM_PARTS> figurePlacements(const Vector& pose) {
     assert(pose.getDim() == NUM_DOFS);
-    const FigureSizes& s = SIZES;
     std::array<Placement, NUM_PARTS> at;
-
-    // The root turns as glRotatef calls in the order z, y, x would.
-    const Placement torso = Placement::identity()
-                                .rotated(pose[ROOT_ROTATE_Z], AXIS_Z)
-                                .rotated(pose[ROOT_ROTATE_Y], AXIS_Y)
-                                .rotated(pose[ROOT_ROTATE_X], AXIS_X);
-    at[PART_TORSO] = torso;
-
-    const Placement head = torso.translated(s.neck.x, s.neck.y, s.neck.z).rotated(pose[HEAD], AXIS_Y);
-    at[PART_HEAD] = head;
-    const Placement hinge = head.translated(0.0f, s.beakHinge, s.head.z / 2);
-    at[PART_UPPER_BEAK] = hinge;
-    // Turning +z towards −y is a positive turn about x.
-    at[PART_LOWER_BEAK] = hinge.rotated(pose[BEAK] * BEAK_OPEN_DEGREES, AXIS_X);
-
-    // Elbows bend forward, the way the shoulder's pitch swings (a negative
-    // turn about x takes −y towards +z); knees bend the other way.
-    const Limb arms[] = {{-1.0f, R_SHOULDER_PITCH, R_SHOULDER_YAW, R_SHOULDER_ROLL, R_ELBOW},
-                         {+1.0f, L_SHOULDER_PITCH, L_SHOULDER_YAW, L_SHOULDER_ROLL, L_ELBOW}};
-    const FigurePart upperArms[] = {PART_R_UPPER_ARM, PART_L_UPPER_ARM};
-    const FigurePart forearms[] = {PART_R_FOREARM, PART_L_FOREARM};
-    for (int i = 0; i < 2; i++) {
-        const Placement upper = limbRoot(torso, s.leftShoulder, arms[i], pose);
-        at[upperArms[i]] = upper;
-        at[forearms[i]] = upper.translated(0.0f, -s.upperArm.y, 0.0f).rotated(-pose[arms[i].bend], AXIS_X);
-    }
-
-    const Limb legs[] = {{-1.0f, R_HIP_PITCH, R_HIP_YAW, R_HIP_ROLL, R_KNEE},
-                         {+1.0f, L_HIP_PITCH, L_HIP_YAW, L_HIP_ROLL, L_KNEE}};
-    const FigurePart thighs[] = {PART_R_THIGH, PART_L_THIGH};
-    const FigurePart shins[] = {PART_R_SHIN, PART_L_SHIN};
-    const FigurePart feet[] = {PART_R_FOOT, PART_L_FOOT};
-    for (int i = 0; i < 2; i++) {
-        const Placement thigh = limbRoot(torso, s.leftHip, legs[i], pose);
-        at[thighs[i]] = thigh;
-        const Placement shin = thigh.translated(0.0f, -s.thigh.y, 0.0f).rotated(pose[legs[i].bend], AXIS_X);
-        at[shins[i]] = shin;
-        at[feet[i]] = shin.translated(0.0f, -s.shin.y, 0.0f);
+    for (int p = 0; p < NUM_PARTS; p++) {
+        const FigureJoint& joint = JOINTS[p];
+        Placement placed = joint.parent == NUM_PARTS
+                               ? Placement::identity()
+                               : at[joint.parent].translated(joint.pivot.x, joint.pivot.y, joint.pivot.z);
+        for (int t = 0; t < joint.turns; t++)
+            placed = placed.rotated(joint.turn[t].scale * pose[joint.turn[t].dof], joint.turn[t].axis);
+        at[p] = placed;
     }
     return at;
 }

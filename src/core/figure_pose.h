@@ -67,6 +67,43 @@ const float BEAK_OPEN_DEGREES = 30.0f;
 
 FigureBox figurePartBox(FigurePart part);
 
+// A part's name where other programs see it (a glTF node, a BVH joint):
+// lower case with underscores, the side first, "right_forearm".
+const char* figurePartName(FigurePart part);
+
+// One turn a joint makes: `scale` times the pose's value `dof`, in degrees,
+// about the part's own `axis`.
+struct JointTurn {
+    int dof;
+    int axis;
+    float scale;
+};
+
+// How a part hangs from its parent: its pivot, in the parent's frame, and the
+// turns it makes there, each about the axes the ones before it left (as
+// glRotatef calls in that order). A part's placement is its parent's, moved
+// to the pivot and turned. The torso, the root, has no parent and turns about
+// its own centre; the upper beak and the feet make no turn.
+struct FigureJoint {
+    FigurePart parent;  // NUM_PARTS for the torso
+    Point3 pivot;
+    int turns;
+    JointTurn turn[3];
+};
+
+const FigureJoint& figureJoint(FigurePart part);
+
+// Where the figure's chains end, in the frame of the part they end: the top
+// of the head, the tip of the beak, the hands and the ankles (the feet make
+// no turn of their own). A skeleton's last bones reach to them.
+struct FigureEnd {
+    FigurePart part;
+    Point3 at;
+    const char* name;  // "head_top", "beak_tip", "right_hand", "right_ankle"
+};
+const int NUM_FIGURE_ENDS = 6;
+extern const FigureEnd FIGURE_ENDS[NUM_FIGURE_ENDS];
+
 // Each part's placement for a pose of NUM_DOFS values.
 std::array<Placement, NUM_PARTS> figurePlacements(const Vector& pose);
 

@@ -20,6 +20,7 @@
 #include "frame_sink.h"
 #include "keyframe_file.h"
 #include "keyframe_load_failure.h"
+#include "motion_file.h"
 #include "offscreen_gl.h"
 #include "rasterizer_threads.h"
 #include "render_loop.h"
@@ -101,6 +102,39 @@ RenderSettings settingsFor(const ViewSettings& view, const RenderOptions& option
     return settings;
 }
 
+// "241 frames" or "3 frames (10-12 of 25)": what a summary says of the range.
+std::string framesOfRange(long long count, const FrameRange& range, int frameCount) {
+    std::string text = std::to_string(count) + (count == 1 ? " frame" : " frames");
+    if (range.first != 0 || range.count() != frameCount)
+        text += " (" + std::to_string(range.first) + "-" + std::to_string(range.last) + " of " +
+                std::to_string(frameCount) + ")";
+    return text;
+}
+
+// The motion of the range into the --gltf and --bvh files, before any frame
+// is drawn; false once one could not be written.
+bool exportMotionFiles(const RenderOptions& options, const AnimationDocument& animation, const FrameRange& range,
+                       int frameCount) {
+    const struct {
+        const std::string& path;
+        MotionFormat format;
+    } files[] = {{options.gltf, MotionFormat::Gltf}, {options.bvh, MotionFormat::Bvh}};
+    for (const auto& file : files) {
+        if (file.path.empty()) continue;
+        if (range.count() == 0) {
+            const std::string frames = frameCount > 0 ? "0-" + std::to_string(frameCount - 1) : "none";
+            say("no frames to export into %s: the animation's frames are %s", file.path.c_str(), frames.c_str());
+            return false;
+        }
+        const MotionExport exported = exportMotion(animation, file.format, range.first, range.last, file.path);
+        if (!exported.written) return say("%s", exported.error.c_str()), false;
+        if (!options.quiet)
+            fprintf(stderr, "Exported %s to %s\n", framesOfRange(exported.frames, range, frameCount).c_str(),
+                    file.path.c_str());
+    }
+    return true;
+}
+
 int render(const RenderOptions& options) {
     const double start = wallSeconds();
     AnimationDocument animation(wallSeconds);
@@ -124,6 +158,9 @@ int render(const RenderOptions& options) {
             what, MAX_RENDER_FRAMES);
         return FAILED;
     }
+
+    if (!exportMotionFiles(options, animation, range, frameCount)) return FAILED;
+    if (!rendersFrames(options)) return DONE;
 
     std::string error;
     if (toFiles && !makeDirectories(options.output, error)) return say("%s", error.c_str()), FAILED;

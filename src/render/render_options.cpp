@@ -1,5 +1,6 @@
 #include "render_options.h"
 
+#include <cctype>
 #include <climits>
 
 #include "decimal_token.h"
@@ -86,6 +87,13 @@ bool parseCamera(const std::string& text, CameraPlacement& camera) {
     return true;
 }
 
+bool endsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i]) return false;
+    return true;
+}
+
 struct Option {
     char shortName;  // 0: none
     const char* longName;
@@ -97,7 +105,8 @@ const Option OPTIONS[] = {
     {'o', "output", true, "DIR"},     {'s', "size", true, "WxH"},    {0, "figure", false, nullptr},
     {0, "no-figure", false, nullptr}, {0, "style", true, "STYLE"},   {0, "camera", true, "X,Y,Z,YAW,TILT"},
     {'f', "frames", true, "A-B"},     {0, "chunk", true, "K/N"},     {0, "video", true, "FILE"},
-    {'q', "quiet", false, nullptr},   {'h', "help", false, nullptr}, {0, "version", false, nullptr},
+    {0, "gltf", true, "FILE.glb"},    {0, "bvh", true, "FILE.bvh"},  {'q', "quiet", false, nullptr},
+    {'h', "help", false, nullptr},    {0, "version", false, nullptr},
 };
 
 const Option* findLong(const std::string& name) {
@@ -140,6 +149,14 @@ bool apply(const Option& option, const std::string& value, RenderOptions& option
     } else if (name == "video") {
         if (value.empty()) return error = "--video needs a file name", false;
         options.video = value;
+    } else if (name == "gltf") {
+        if (value.empty()) return error = "--gltf needs a file name", false;
+        if (endsWithIgnoringCase(value, ".gltf"))
+            return error = "--gltf " + value + ": the file is binary glTF; name it .glb", false;
+        options.gltf = value;
+    } else if (name == "bvh") {
+        if (value.empty()) return error = "--bvh needs a file name", false;
+        options.bvh = value;
     } else if (name == "quiet") {
         options.quiet = true;
     } else if (name == "help") {
@@ -221,7 +238,17 @@ ParsedOptions parseRenderOptions(const std::vector<std::string>& arguments) {
 
     if (!options.video.empty() && options.outputGiven)
         return failure("--video writes one file instead of frame files; leave out --output");
+    if (!options.gltf.empty() && options.gltf == options.bvh)
+        return failure("--gltf and --bvh name the same file, " + options.gltf);
+    for (const std::string& motion : {options.gltf, options.bvh})
+        if (!motion.empty() && motion == options.video)
+            return failure("--video and --" + std::string(motion == options.gltf ? "gltf" : "bvh") +
+                           " name the same file, " + motion);
     return {true, options, ""};
+}
+
+bool rendersFrames(const RenderOptions& options) {
+    return (options.gltf.empty() && options.bvh.empty()) || options.outputGiven || !options.video.empty();
 }
 
 std::string renderUsage() { return "Usage: quillo-render [options] [KEYFRAME_FILE]"; }
@@ -246,6 +273,11 @@ std::string renderHelp() {
            "                         frames (of the --frames range, if one is given)\n"
            "      --video FILE       encode the frames with ffmpeg (H.264, yuv420p, 24 fps) into FILE\n"
            "                         instead of frame files\n"
+           "      --gltf FILE.glb    write the figure and its motion as binary glTF 2.0\n"
+           "      --bvh FILE.bvh     write the motion as BVH (a skeleton and its channels)\n"
+           "                         With --gltf or --bvh, frames are rendered only when --output\n"
+           "                         or --video is given; --frames and --chunk pick the frames\n"
+           "                         exported too\n"
            "  -q, --quiet            no progress and no summary\n"
            "  -h, --help             this help\n"
            "      --version          the version\n"

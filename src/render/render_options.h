@@ -36,11 +36,18 @@ struct RenderOptions {
     CameraPlacement camera;
     FrameSelection frames;
     std::string video;  // empty: frame files (or the stream) instead
+    // The motion for other tools, a binary glTF and a BVH file; empty: none.
+    // With either, frames are rendered only when --output or --video asks.
+    std::string gltf, bvh;
     bool quiet = false;
 };
 
 // The options, or the reason they make no sense ("--size 0x0: ..."); `ok`
 // says which. A usage error always comes with the usage line (renderUsage).
+// Whether the command line asks for frames (files, the stream or a video),
+// and not only for the motion's export.
+bool rendersFrames(const RenderOptions& options);
+
 struct ParsedOptions {
     bool ok;
     RenderOptions options;

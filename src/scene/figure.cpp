@@ -131,14 +131,18 @@ FigurePalette highlighted(const FigurePalette& base, int part) {
 // One mesh for every figure drawn: 16 KB, kept off the stack, filled anew
 // for each.
 FigureMesh& meshFor(const Vector& pose, int highlight = -1) {
-    static const FigurePalette palette = makePalette();
     static FigureMesh mesh;
     const bool any = highlight >= 0 && highlight < NUM_PARTS;
-    buildFigureMesh(pose, eyeInModelFrame(), any ? highlighted(palette, highlight) : palette, mesh);
+    buildFigureMesh(pose, eyeInModelFrame(), any ? highlighted(figurePalette(), highlight) : figurePalette(), mesh);
     return mesh;
 }
 
 }  // namespace
+
+const FigurePalette& figurePalette() {
+    static const FigurePalette palette = makePalette();
+    return palette;
+}
 
 bool figureTestsDepth(int style) { return style == RENDER_SOLID || style == RENDER_SOLID_OUTLINED; }
 

@@ -4,6 +4,7 @@
 // The articulated figure, drawn with the fixed-function pipeline. Where each
 // part lies for a pose is figure_pose's business; this is how it looks.
 
+#include "figure_mesh.h"
 #include "vector.h"
 #include "view_settings.h"  // the render styles
 
@@ -25,6 +26,11 @@ void drawFigure(const Vector& pose, int style, int highlight = -1);
 // neither tests nor writes depth, so whatever is drawn after it covers it.
 // Every piece of GL state it changes is as it was when it returns.
 void drawFigureGhost(const Vector& pose, int style, const float tint[4]);
+
+// The figure's colours: each part's faces in the solid styles, before the
+// light shades them, and its edges in Wireframe. Red, green and blue from 0
+// to 1, as the drawing gives them to the graphics library.
+const FigurePalette& figurePalette();
 
 // Whether that style tests depth. The solid styles test against what the
 // depth buffer holds, so it must have been cleared before drawFigure.

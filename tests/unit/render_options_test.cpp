@@ -35,6 +35,9 @@ std::string summary(const RenderOptions& o) {
             << (f.hasLast ? std::to_string(f.last) : "");
     if (f.chunks != 1) out << " chunk " << f.chunk << "/" << f.chunks;
     if (!o.video.empty()) out << " video " << o.video;
+    if (!o.gltf.empty()) out << " gltf " << o.gltf;
+    if (!o.bvh.empty()) out << " bvh " << o.bvh;
+    out << (rendersFrames(o) ? "" : " no frames");
     if (o.quiet) out << " quiet";
     return out.str();
 }
@@ -66,6 +69,14 @@ TEST(RenderOptions, CommandLinesThatMakeSense) {
         {"--no-figure --figure", "keyframes.txt -> . 640x480 figure style0"},
         {"--camera 0.5,-1,-12,30,-10", "keyframes.txt -> . 640x480 style0 camera 0.5,-1,-12,30,-10"},
         {"--camera=+1e-3,0,-7.5,180.25,0", "keyframes.txt -> . 640x480 style0 camera 0.001,0,-7.5,180.25,0"},
+        // The motion alone, or with frames where --output or --video asks.
+        {"--gltf walk.glb", "keyframes.txt -> . 640x480 style0 gltf walk.glb no frames"},
+        {"--bvh=walk.bvh -f 10-20", "keyframes.txt -> . 640x480 style0 frames 10-20 bvh walk.bvh no frames"},
+        {"--gltf a.GLB --bvh a.bvh --chunk 1/4",
+         "keyframes.txt -> . 640x480 style0 chunk 1/4 gltf a.GLB bvh a.bvh no frames"},
+        {"--gltf walk.glb -o frames", "keyframes.txt -> frames 640x480 style0 gltf walk.glb"},
+        {"--bvh walk.bvh -o .", "keyframes.txt -> . 640x480 style0 bvh walk.bvh"},
+        {"--bvh walk.bvh --video walk.mp4", "keyframes.txt -> . 640x480 style0 video walk.mp4 bvh walk.bvh"},
     };
     for (const auto& c : cases) {
         const ParsedOptions parsed = parseRenderOptions(words(c.line));
@@ -130,6 +141,13 @@ TEST(RenderOptions, UsageErrorsSayWhatIsWrong) {
         {"--video out.mp4 -o frames", "--video writes one file instead of frame files; leave out --output"},
         {"--video=", "--video needs a file name"},
         {"--size 0x0 --help", "--size 0x0: expected WxH"},
+        {"--gltf", "--gltf needs a value (FILE.glb)"},
+        {"--gltf=", "--gltf needs a file name"},
+        {"--bvh=", "--bvh needs a file name"},
+        {"--gltf walk.gltf", "--gltf walk.gltf: the file is binary glTF; name it .glb"},
+        {"--gltf WALK.GLTF", "--gltf WALK.GLTF: the file is binary glTF; name it .glb"},
+        {"--gltf same --bvh same", "--gltf and --bvh name the same file, same"},
+        {"--bvh out.mp4 --video out.mp4", "--video and --bvh name the same file, out.mp4"},
     };
     for (const auto& c : cases) {
         const ParsedOptions parsed = parseRenderOptions(words(c.line));
