@@ -102,10 +102,10 @@ struct Option {
 };
 
 const Option OPTIONS[] = {
-    {'o', "output", true, "DIR"},     {'s', "size", true, "WxH"},    {0, "figure", false, nullptr},
-    {0, "no-figure", false, nullptr}, {0, "style", true, "STYLE"},   {0, "camera", true, "X,Y,Z,YAW,TILT"},
-    {'f', "frames", true, "A-B"},     {0, "chunk", true, "K/N"},     {0, "video", true, "FILE"},
-    {0, "gltf", true, "FILE.glb"},    {0, "bvh", true, "FILE.bvh"},  {'q', "quiet", false, nullptr},
+    {'o', "output", true, "DIR"},     {'s', "size", true, "WxH"},     {0, "figure", false, nullptr},
+    {0, "no-figure", false, nullptr}, {0, "style", true, "STYLE"},    {0, "camera", true, "X,Y,Z,YAW,TILT"},
+    {'f', "frames", true, "A-B"},     {0, "chunk", true, "K/N"},      {0, "video", true, "FILE"},
+    {0, "gltf", true, "FILE.glb"},    {0, "bvh", true, "FILE.bvh"},   {'q', "quiet", false, nullptr},
     {'h', "help", false, nullptr},    {0, "version", false, nullptr},
 };
 
