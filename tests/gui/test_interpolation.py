@@ -55,7 +55,7 @@ def radio_shown(app, label):
 class InterpolationTest(unittest.TestCase):
     def test_a_mode_chosen_with_the_mouse_shows_in_the_frames_and_undo_takes_it_back(self):
         app, view = start_program(self, X, SIZE, keyframes=SWEEP)
-        self.assertTrue(radio_shown(app, "Smooth"))
+        app.wait_for_text(KEYFRAMES, "radiobutton", "Smooth", "1")
         smooth = render_in_gui(app, FRAMES)
         self.assertEqual(len(set(smooth.values())), FRAMES, "the sweep's frames are not all different")
 
@@ -125,7 +125,7 @@ class ViewInTheFileTest(unittest.TestCase):
         # The program started again shows the saved view once it loads the file.
         app.stop()
         again, again_view = start_program(self, X, SIZE, app=X.launch(SIZE, cwd=app.cwd))
-        self.assertEqual(again.control(RENDER, "checkbox", "Show figure").text, "0")
+        again.wait_for_text(RENDER, "checkbox", "Show figure", "0")
         press(X, again, KEYFRAMES, "Load Keyframes From File")
         wait_for_status(again, "Status: Keyframes loaded successfully")
         again.wait_for_text(RENDER, "checkbox", "Show figure", "1")
