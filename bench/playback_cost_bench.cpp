@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     if (withCurves) {
         document.keyframes[1].setTime(10.0f);
         showAnimationSummary();
-        viewSettings.showCurves = 1;
+        windowSettings.showCurves = 1;
         showCurvesChanged(0);
         showCurveOf(ROOT_TRANSLATE_X);
         curves = GLUI_Master.find_glui("Curves");

@@ -11,14 +11,24 @@ namespace {
 
 DocumentControls controls;
 char msg[256] = "";
+InterpolationShown interpolation;
+
+// Keyframe Control as the document has it.
+void syncKeyframeControl() {
+    interpolation.mode = static_cast<int>(document.selectedInterpolation());
+    interpolation.loop = document.loop ? 1 : 0;
+    controls.glui_keyframe->sync_live();
+}
 
 }  // namespace
 
 void setDocumentControls(const DocumentControls& shown) { controls = shown; }
 
+InterpolationShown& interpolationShown() { return interpolation; }
+
 void showJointRecord() {
     controls.glui_joints->sync_live();
-    controls.glui_keyframe->sync_live();
+    syncKeyframeControl();
     showTimeline();
 }
 
@@ -40,7 +50,7 @@ void showPlayhead() {
     showCurvePlayhead();
 }
 
-void showKeyframeControl() { controls.glui_keyframe->sync_live(); }
+void showKeyframeControl() { syncKeyframeControl(); }
 
 void showAnimationSummary() {
     showTimeline();
@@ -56,6 +66,7 @@ void showHighlightedPanel(const char* title) {
 
 void show(const Outcome& outcome) {
     showJointRecord();
+    if (controls.glui_render) controls.glui_render->sync_live();
     showAnimationSummary();
     showStatus("%s", outcome.status.c_str());
 }

@@ -9,10 +9,10 @@
 #include "glui.h"
 #include "keyframe_drags.h"
 #include "transport.h"
+#include "window_place.h"
 
 namespace {
 
-int placeX = 0, placeY = 0;
 GLUI* window = nullptr;
 
 // The DOFs in the order of Joint Control's spinners, which Up and Down
@@ -54,46 +54,60 @@ void curvePicked(int) {
     }
 }
 
-// Pixels between the window and the row of control windows it would
-// otherwise stand in.
+// Pixels between the window and the ones it stands beside.
 const int GAP = 12;
 
-// Where the row below the view has no room for it (a 1024x768 screen), it
-// stands at the screen's left edge just above the row, over the view's lower
-// left corner rather than over any control (Render Control's "Show curves"
-// among them, which would then be out of reach).
-void placeAboveTheRowBelowTheView() {
+// Where a control window is on the screen; false while unknown.
+bool onScreen(const char* title, ScreenRect& r) {
+    GLUI* glui = GLUI_Master.find_glui(title);
+    if (!glui || !glui->get_screen_origin(r.x, r.y)) return false;
+    glui->measure(r.w, r.h);
+    return true;
+}
+
+// Under Joint Control, right of the view, where a 1280x800 screen has room
+// beside the default view; else right of Render Control or of Joint Control,
+// or below the row under the view, on screens with room there. Where none
+// has room for it (1024x768), it stands at the screen's left edge just above
+// the row under the view, over the view's lower left corner rather than over
+// any control (Render Control's "Show curves" among them, which would then be
+// out of reach).
+void placeBesideTheOthers() {
     int width, height, screenWidth, screenHeight;
     window->measure(width, height);
-    if (!window->get_screen_size(screenWidth, screenHeight) || placeX + width <= screenWidth) return;
-    int top = placeY;
-    for (const char* title : {"Keyframe Control", "Render Control"}) {
-        const GLUI* row = GLUI_Master.find_glui(title);
-        int x, y;
-        if (row && row->get_screen_origin(x, y)) top = std::min(top, y);
-    }
-    window->set_position(0, top - height - GAP);
+    ScreenRect joints, keyframes, render;
+    if (!window->get_screen_size(screenWidth, screenHeight) || !onScreen("Joint Control", joints) ||
+        !onScreen("Keyframe Control", keyframes) || !onScreen("Render Control", render))
+        return;
+    const ScreenRect view{0, 0, Win[0], Win[1]};
+    const int rowTop = std::min(keyframes.y, render.y);
+    const int rowBottom = std::max(keyframes.y + keyframes.h, render.y + render.h);
+    const std::vector<ScreenRect> corners = {
+        {joints.x, joints.y + joints.h + GAP},
+        {render.x + render.w + GAP, render.y},
+        {joints.x + joints.w + GAP, joints.y},
+        {keyframes.x, rowBottom + GAP},
+    };
+    const ScreenRect fallback{0, std::max(0, rowTop - height - GAP)};
+    const ScreenRect place =
+        firstFreePlace(width, height, corners, {view, joints, keyframes, render}, screenWidth, screenHeight, fallback);
+    window->set_position(place.x, place.y);
 }
 
 void buildWindow() {
-    window = GLUI_Master.create_glui("Curves", 0, placeX, placeY);
+    window = GLUI_Master.create_glui("Curves", 0, Win[0] + GAP, Win[1] / 2);
     GLUI_CurveView* view = window->add_curve_view("Curves", -1, curvePicked);
     // Its callbacks run with the view window current, as the other control
     // windows' do.
     window->set_main_gfx_window(windowID);
     setCurveView(window, view);
-    placeAboveTheRowBelowTheView();
+    placeBesideTheOthers();
 }
 
 }  // namespace
 
-void setCurvesWindowPlace(int x, int y) {
-    placeX = x;
-    placeY = y;
-}
-
 void showCurvesChanged(int) {
-    if (!viewSettings.showCurves) {
+    if (!windowSettings.showCurves) {
         if (window) window->hide();
         return;
     }

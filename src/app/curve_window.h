@@ -9,9 +9,6 @@
 
 class GLUI_Control;
 
-// Where the window stands when it is first shown.
-void setCurvesWindowPlace(int x, int y);
-
 // "Show curves"' callback: shows or hides the window as the box says.
 void showCurvesChanged(int);
 

@@ -23,9 +23,10 @@ __attribute__((format(printf, 1, 2))) std::string format(const char* text, ...) 
     return line;
 }
 
-// Only what the keyframe file holds: slots 0 .. maxValid.
+// Only what the keyframe file holds of the animation: slots 0 .. maxValid
+// and the loop.
 bool sameTable(const EditState& a, const EditState& b) {
-    if (a.maxValid != b.maxValid) return false;
+    if (a.maxValid != b.maxValid || a.loop != b.loop) return false;
     for (int i = 0; i <= a.maxValid; i++)
         if (!sameBits(a.table[i], b.table[i])) return false;
     return true;
@@ -43,6 +44,9 @@ void AnimationDocument::startAfresh() {
     }
     maxValidKeyframe = 0;
     joint_ui_data = fresh;
+    loop = false;
+    view = ViewSettings();
+    loopJumpSaid = false;
     drag.active = false;
     // What a document starts with is nothing to lose, and no step to undo.
     history.clear();
@@ -79,7 +83,10 @@ Outcome AnimationDocument::updateSlot() {
         return {format("Status: Keyframe %d not updated: %s is not a finite number", id, keyframeValueName(bad))};
     const int previousLast = maxValidKeyframe;
     const float previousTime = keyframes[id].getTime();
+    // The slot's interpolation is its own, set where "Interpolation" shows it.
+    const InterpolationMode mode = keyframes[id].getMode();
     keyframes[id] = joint_ui_data;
+    keyframes[id].setMode(mode);
     if (id > maxValidKeyframe) maxValidKeyframe = id;
     recordStep("Update Keyframe " + std::to_string(id));
 
@@ -89,6 +96,7 @@ Outcome AnimationDocument::updateSlot() {
         warnings += format("; its time moved from %.3f s to %.3f s", previousTime, t);
     if (id > previousLast + 1) warnings += slotsJoinedNote(previousLast + 1, id - 1);
     warnings += timeOrderNote(id);
+    warnings += loopSeamNote();
     if (warnings.empty()) return {format("Status: Keyframe %d updated successfully", id)};
     return {format("Status: Keyframe %d updated%s", id, warnings.c_str())};
 }
@@ -153,7 +161,7 @@ Outcome AnimationDocument::insertSlot() {
     joint_ui_data.setID(result.slot);
     jointRecordChanged();
     recordStep("Insert Keyframe " + std::to_string(result.slot));
-    return {format("Status: Keyframe %d inserted at %.3f s", result.slot, time)};
+    return {format("Status: Keyframe %d inserted at %.3f s", result.slot, time) + loopSeamNote()};
 }
 
 Outcome AnimationDocument::deleteSlot() {
@@ -166,7 +174,47 @@ Outcome AnimationDocument::deleteSlot() {
     }
     recordStep("Delete Keyframe " + std::to_string(id));
     if (maxValidKeyframe == 0) return {format("Status: Keyframe %d deleted; keyframe 0 remains", id)};
-    return {format("Status: Keyframe %d deleted; keyframes 0-%d remain", id, maxValidKeyframe)};
+    return {format("Status: Keyframe %d deleted; keyframes 0-%d remain", id, maxValidKeyframe) + loopSeamNote()};
+}
+
+bool AnimationDocument::selectedSlotExists() const {
+    const int id = joint_ui_data.getID();
+    return id >= 0 && id < MAX_KEYFRAMES;
+}
+
+InterpolationMode AnimationDocument::selectedInterpolation() const {
+    return selectedSlotExists() ? keyframes[joint_ui_data.getID()].getMode() : InterpolationMode::Smooth;
+}
+
+Outcome AnimationDocument::setInterpolation(InterpolationMode mode) {
+    const int id = joint_ui_data.getID();
+    if (!selectedSlotExists()) return {format("Status: Keyframe ID %d names no keyframe", id)};
+    keyframes[id].setMode(mode);
+    recordStep("Interpolation of keyframe " + std::to_string(id));
+    const char* name = interpolationModeLabel(mode);
+    if (id < maxValidKeyframe) return {format("Status: Keyframe %d to %d: %s", id, id + 1, name)};
+    return {format("Status: Keyframe %d: %s, once a keyframe follows it", id, name)};
+}
+
+Outcome AnimationDocument::setLoop(bool on) {
+    loop = on;
+    recordStep(on ? "Loop on" : "Loop off");
+    return {std::string(on ? "Status: Loop on" : "Status: Loop off") + loopSeamNote()};
+}
+
+// A cycle's last keyframe stands for its first: where their poses differ,
+// playback and the frames jump at the restart. That is said once, when it
+// comes about, and again only after it has been put right in between.
+std::string AnimationDocument::loopSeamNote() {
+    bool jumps = false;
+    if (loop && maxValidKeyframe > 0) {
+        const Keyframe& first = keyframes[0];
+        const Keyframe& last = keyframes[maxValidKeyframe];
+        for (int d = 0; d < NUM_DOFS; d++) jumps = jumps || first.getDOF(d) != last.getDOF(d);
+    }
+    const bool say = jumps && !loopJumpSaid;
+    loopJumpSaid = jumps;
+    return say ? "; the last keyframe does not repeat the first pose, so the loop jumps where it restarts" : "";
 }
 
 void AnimationDocument::beginDrag(int id, int value) {
@@ -247,6 +295,7 @@ Outcome AnimationDocument::cancelKeyframeDrag() {
     if (!drag.active) return {""};
     drag.active = false;
     drag.before.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    loop = drag.before.loop;
     jointRecordChanged();
     return {format("Status: %s back at %s", dragSubject().c_str(), dragShown(drag.from).c_str())};
 }
@@ -254,8 +303,12 @@ Outcome AnimationDocument::cancelKeyframeDrag() {
 // The joint record then shows keyframe 0, as Load Keyframe would, so that
 // the next Update Keyframe stores a pose of the file's.
 Outcome AnimationDocument::loadFile(const char* path) {
-    const LoadResult result = loadKeyframes(path, keyframes, &maxValidKeyframe);
+    AnimationSettings settings;
+    const LoadResult result = loadKeyframes(path, keyframes, &maxValidKeyframe, &settings);
     if (result.kind != LoadResult::Loaded) return {"Status: " + keyframeLoadFailure(path, result)};
+    loop = settings.loop;
+    // A file without a trailer says nothing of the view, which stays as it is.
+    if (settings.inFile) takePicture(view, settings.view);
     drag.active = false;
     joint_ui_data = keyframes[0];
     joint_ui_data.setID(0);
@@ -264,15 +317,21 @@ Outcome AnimationDocument::loadFile(const char* path) {
     saved = state();
     // The file is the user's to keep as it is; where its times do not rise,
     // playback and the frames jump there, which is said.
+    loopJumpSaid = false;
+    const std::string seam = loopSeamNote();
     const int jump = firstKeyframeOutOfOrder(keyframes, maxValidKeyframe);
-    if (jump < 0) return {"Status: Keyframes loaded successfully"};
+    if (jump < 0) return {"Status: Keyframes loaded successfully" + seam};
     const bool equal = keyframes[jump].getTime() == keyframes[jump - 1].getTime();
     return {format("Status: Keyframes loaded successfully; keyframe %d's time %s keyframe %d's, so playback jumps",
-                   jump, equal ? "equals" : "is before", jump - 1)};
+                   jump, equal ? "equals" : "is before", jump - 1) +
+            seam};
 }
 
 Outcome AnimationDocument::saveFile(const char* path) {
-    const SaveResult result = saveKeyframes(path, keyframes, maxValidKeyframe);
+    AnimationSettings settings;
+    settings.loop = loop;
+    settings.view = view;
+    const SaveResult result = saveKeyframes(path, keyframes, maxValidKeyframe, settings);
     switch (result.kind) {
     case SaveResult::Saved:
     case SaveResult::SavedInPlace:
@@ -311,10 +370,11 @@ Outcome AnimationDocument::travel(bool (History::*move)(EditState&, std::string&
     std::string label;
     if (!(history.*move)(now, label)) return {nothing};
     now.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    loop = now.loop;
     baseline = now;
     runs.reset();
     jointRecordChanged();
-    return {format("Status: %s %s", verb, label.c_str())};
+    return {format("Status: %s %s", verb, label.c_str()) + loopSeamNote()};
 }
 
 void AnimationDocument::recordStep(const std::string& label, int run, EditGesture gesture) {
@@ -340,7 +400,7 @@ void AnimationDocument::followEdits() {
 }
 
 Vector AnimationDocument::getInterpolatedJointDOFS(float time) const {
-    return animationPoseAt(keyframes, maxValidKeyframe, time);
+    return animationPoseAt(keyframes, maxValidKeyframe, time, loop);
 }
 
 std::string AnimationDocument::summary() const {

@@ -13,9 +13,10 @@
 
 namespace {
 
-// The view is this many lines of text wide and high: about 640 by 240
-// pixels with the window's padding.
-const float WIDTH_IN_LINES = 48;
+// The view is this many lines of text wide and high: about 620 by 240
+// pixels with the window's padding, which fit under Joint Control right of
+// a 640-pixel view on a 1280-pixel screen.
+const float WIDTH_IN_LINES = 47;
 const float HEIGHT_IN_LINES = 17.5f;
 // Pixels the pointer must move, with a point pressed, before the press
 // becomes a drag: a click that wobbles a little stays a click.

@@ -175,7 +175,7 @@ class SmallScreenTest(unittest.TestCase):
     def test_1024x768_with_the_default_view(self):
         # Joint Control, beside a 640-pixel view, would reach past 1024, and
         # Render Control, below it, past 768.
-        self.check("1024x768x24", (), kept={KEYFRAMES: (0, 480 + 64)}, raised={"Render Control": 367})
+        self.check("1024x768x24", (), kept={KEYFRAMES: (0, 480 + 64)}, raised={"Render Control": 534})
 
     def test_1280x800_with_a_1280x720_view(self):
         # Beside and below the view there is no room for any control window.

@@ -197,12 +197,16 @@ TEST(WindowSize, ComesFromExactlyTwoArguments) {
     }
 }
 
-// "Keyframe Control" must stay narrower than the 367 pixels before "Render
-// Control", and a long status message must read in full without widening it.
+// "Keyframe Control" and "Render Control" beside it must fit a 1024-pixel
+// screen, and a long status message must read in full without widening it.
 TEST_F(App, KeyframeControlStaysNarrowAndWrapsLongStatusText) {
     int width, height;
     keyframeControl()->measure(width, height);
-    EXPECT_LT(width, 367);
+    // Render Control stands beside it, 23 pixels on: both within a
+    // 1024-pixel screen.
+    int renderWidth, renderHeight;
+    GLUI_Master.find_glui("Render Control")->measure(renderWidth, renderHeight);
+    EXPECT_LE(width + 23 + renderWidth, 1024);
     GLUI_StaticText* status = staticText(0);
     const float oneLine = status->get_rect().h;
 
@@ -219,6 +223,48 @@ TEST_F(App, KeyframeControlStaysNarrowAndWrapsLongStatusText) {
         EXPECT_GE(r.h, oneLine) << message;
     }
     status->set_text("Status: Ready");
+}
+
+// "Interpolation" shows the mode of the keyframe "Keyframe ID:" names,
+// however it came to name it, and a click sets that keyframe's; "Loop"
+// shows and sets the document's. Undo brings both back into the controls.
+TEST_F(App, InterpolationAndLoopShowAndSetTheDocuments) {
+    GLUI* keyframes = keyframeControl();
+    GLUI_RadioGroup* modes = nullptr;  // the window's one radio group
+    for (const auto& control : keyframes->get_controls())
+        if (!modes) modes = dynamic_cast<GLUI_RadioGroup*>(control.get());
+    auto* loop = dynamic_cast<GLUI_Checkbox*>(keyframes->find_control("Loop"));
+    ASSERT_NE(modes, nullptr);
+    ASSERT_NE(loop, nullptr);
+    for (int i = 0; i < 3; i++) document.keyframes[i].setTime((float)i);
+    document.keyframes[2].setMode(InterpolationMode::Ease);
+    document.maxValidKeyframe = 2;
+    document.followEdits();
+
+    modes->user_select(static_cast<int>(InterpolationMode::Linear));
+    EXPECT_EQ(document.keyframes[0].getMode(), InterpolationMode::Linear);
+    EXPECT_EQ(statusText(), "Status: Keyframe 0 to 1: Linear");
+    EXPECT_EQ(document.summary(), "Keyframes 0-2, 2.00 s, unsaved");
+
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(2);  // typed
+    EXPECT_EQ(modes->get_int_val(), static_cast<int>(InterpolationMode::Ease));
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(1);
+    loadKeyframeButton(0);
+    EXPECT_EQ(modes->get_int_val(), static_cast<int>(InterpolationMode::Smooth));
+    special(GLUT_KEY_HOME, 0, 0);  // the view's keys land on keyframe 0
+    EXPECT_EQ(document.joint_ui_data.getID(), 0);
+    EXPECT_EQ(modes->get_int_val(), static_cast<int>(InterpolationMode::Linear));
+
+    loop->user_toggle();
+    EXPECT_TRUE(document.loop);
+    undoEdit();
+    EXPECT_FALSE(document.loop);
+    EXPECT_EQ(loop->get_int_val(), 0);
+    while (document.undo().status != "Status: Nothing to undo") {
+    }
+    showJointRecord();
+    EXPECT_EQ(document.keyframes[0].getMode(), InterpolationMode::Smooth);
+    EXPECT_EQ(modes->get_int_val(), static_cast<int>(InterpolationMode::Smooth));
 }
 
 TEST_F(App, LoadKeyframeCopiesTheSlotAndShowsIt) {
