@@ -6,9 +6,12 @@
 // that alternates from round to round, and each ratio is taken within its
 // round. Needs an X display (bench/run-all starts an Xvfb).
 //
-//   playback_cost_bench [--figure] [width height [rounds [seconds]]]
+//   playback_cost_bench [--figure] [--curves] [width height [rounds [seconds]]]
 //
-// With --figure the view shows the figure in Solid w/ outlines, mid-stride.
+// With --figure the view shows the figure in Solid w/ outlines, mid-stride;
+// with --curves the "Curves" window is shown too, with the curve of the DOF
+// that moves, over 10 s instead, so that its playhead moves to other pixel
+// columns at every refresh: it must follow playback as Keyframe Control does.
 //
 // The benchmark checks that it measured playback: the view was redrawn, the
 // pose moved, "Keyframe Control" followed the clock while playing, and after
@@ -33,6 +36,7 @@
 #include "bench_support.h"
 #include "control_display.h"
 #include "control_windows.h"
+#include "curve_window.h"
 #include "figure.h"
 #include "frame_readback.h"
 #include "glui.h"
@@ -51,7 +55,7 @@ double spanSeconds = 5.0;
 const double FLOOR_SEC_PER_FRAME = 1.0 / 60.0;
 
 struct Span {
-    double cpuPerSecond, redrawsPerSecond, refreshesPerSecond;
+    double cpuPerSecond, redrawsPerSecond, refreshesPerSecond, curveRefreshesPerSecond;
 };
 std::vector<Span> played;
 std::vector<double> floorCpuPerSecond;
@@ -60,6 +64,9 @@ std::vector<double> floorCpuPerSecond;
 long redraws = 0;
 long refreshes = 0;  // redraws of the view after which Keyframe Control had changed
 unsigned long paintsSeen = 0;
+GLUI* curves = nullptr;  // with --curves
+long curveRefreshes = 0;
+unsigned long curvePaintsSeen = 0;
 Timer* wall = nullptr;
 double cpuStart = 0.0;
 float firstTranslateX = 0.0f;
@@ -75,6 +82,10 @@ void countingDisplay() {
     const unsigned long paints = GLUI_Master.find_glui("Keyframe Control")->get_paints();
     if (paints != paintsSeen) refreshes++;
     paintsSeen = paints;
+    if (!curves) return;
+    const unsigned long curvePaints = curves->get_paints();
+    if (curvePaints != curvePaintsSeen) curveRefreshes++;
+    curvePaintsSeen = curvePaints;
 }
 
 GLUI_Spinner* timeSpinner() {
@@ -140,16 +151,19 @@ void endPlayback(int) {
     if (document.joint_ui_data.getDOF(ROOT_TRANSLATE_X) == firstTranslateX)
         fail("the pose did not move during playback");
     if (refreshes < seconds) fail("Keyframe Control did not follow playback");
+    if (curves && curveRefreshes < seconds) fail("the Curves window did not follow playback");
+    if (curves && curveRefreshes > refreshes + seconds) fail("the Curves window repainted more often than the clock");
     if (timeSpinner()->get_float_val() != drawnTime || timeline()->get_playhead() != drawnTime)
         fail("after Stop, Time: shows " + std::to_string(timeSpinner()->get_float_val()) + " and the playhead " +
              std::to_string(timeline()->get_playhead()) + ", not the last pose's time " + std::to_string(drawnTime));
-    played.push_back({cpu / seconds, redraws / seconds, refreshes / seconds});
+    played.push_back({cpu / seconds, redraws / seconds, refreshes / seconds, curveRefreshes / seconds});
     glutTimerFunc(SETTLE_MS, nextSpan, 0);
 }
 
 void startPlayback() {
-    redraws = refreshes = 0;
+    redraws = refreshes = curveRefreshes = 0;
     paintsSeen = GLUI_Master.find_glui("Keyframe Control")->get_paints();
+    if (curves) curvePaintsSeen = curves->get_paints();
     wall->reset();
     cpuStart = processSeconds();
     animateButton(0);
@@ -175,8 +189,9 @@ void report() {
     const Figure r = figure(ratio);
     const Figure redrawRate = figure(each(played, [](const Span& s) { return s.redrawsPerSecond; }));
     const Figure refreshRate = figure(each(played, [](const Span& s) { return s.refreshesPerSecond; }));
-    printf("playback cost %dx%d, %s, %d rounds of %.1f s; min / median\n", Win[0], Win[1],
-           viewSettings.showFigure ? "figure in Solid w/ outlines" : "cube", rounds, spanSeconds);
+    printf("playback cost %dx%d, %s%s, %d rounds of %.1f s; min / median\n", Win[0], Win[1],
+           viewSettings.showFigure ? "figure in Solid w/ outlines" : "cube", curves ? ", Curves shown" : "", rounds,
+           spanSeconds);
     printf("  playback, processor s per wall s        %6.3f / %6.3f\n", cpu.min, cpu.median);
     printf("  floor: draw and swap at 60 Hz           %6.3f / %6.3f\n", floorCpu.min, floorCpu.median);
     printf("  playback / floor, within a round        %6.2f / %6.2f x  (goal <= 1.50)\n", r.min, r.median);
@@ -184,6 +199,11 @@ void report() {
            redrawRate.median);
     printf("  Keyframe Control refreshes per second   %6.2f / %6.2f    (at most about 15)\n", refreshRate.min,
            refreshRate.median);
+    if (curves) {
+        const Figure curveRate = figure(each(played, [](const Span& s) { return s.curveRefreshesPerSecond; }));
+        printf("  Curves refreshes per second             %6.2f / %6.2f    (at most about 15)\n", curveRate.min,
+               curveRate.median);
+    }
 }
 
 // The spans in turn: round r is playback then the floor, or in odd rounds
@@ -206,12 +226,22 @@ void nextSpan(int) {
 int main(int argc, char** argv) {
     bench::setName(argv[0]);
     const bool figure = bench::takeFlag(argc, argv, "--figure");
+    const bool withCurves = bench::takeFlag(argc, argv, "--curves");
     if (argc > 3) rounds = std::max(1, atoi(argv[3]));
     if (argc > 4) spanSeconds = std::max(0.5, atof(argv[4]));
     bench::startProgram(argv[0], argc > 2 ? argv[1] : "640", argc > 2 ? argv[2] : "480");
     wall = new Timer;
 
     bench::loadStraightMove(figure);
+    if (withCurves) {
+        document.keyframes[1].setTime(10.0f);
+        showAnimationSummary();
+        windowSettings.showCurves = 1;
+        showCurvesChanged(0);
+        showCurveOf(ROOT_TRANSLATE_X);
+        curves = GLUI_Master.find_glui("Curves");
+        if (!curves) fail("\"Show curves\" made no Curves window");
+    }
 
     glutSetWindow(windowID);
     glutDisplayFunc(countingDisplay);

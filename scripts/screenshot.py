@@ -2,10 +2,11 @@
 """Regenerates the README's screenshots under an Xvfb of their own, as PNG:
 the program at its default size with its four windows, as it starts; then
 the view alone with the figure shown in "Solid w/ outlines", in a pose; then
-the same with the pointer over the torso, which the view highlights.
+the same with the pointer over the torso, which the view highlights; then the
+"Curves" window with the right knee's curve of a short animation.
 
-    scripts/screenshot.py [windows.png [figure.png [posing.png]]]
-        (default: docs/screenshot.png docs/figure.png docs/posing.png)
+    scripts/screenshot.py [windows.png [figure.png [posing.png [curves.png]]]]
+        (default: docs/screenshot.png docs/figure.png docs/posing.png docs/curves.png)
 
 `make screenshot` runs it. The program is $QUILLO_BIN, else build/quillo.
 """
@@ -17,8 +18,9 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "gui"))
 
 import harness  # noqa: E402
-from controls import (CONTROL_WINDOWS, JOINTS, RENDER, choose_radio, set_checkbox, shown_float,  # noqa: E402
-                      type_into_spinner, wait_for_status)
+from controls import (CONTROL_WINDOWS, JOINTS, KEYFRAMES, RENDER, choose_radio, load_keyframes,  # noqa: E402
+                      set_checkbox, shown_float, type_into_spinner, wait_for_status)
+from keyframe_text import Slot  # noqa: E402
 
 # Arms out, the right knee up and bent, the beak open, the head turned to
 # its left: every limb away from rest and both arms clear of the torso. By
@@ -69,6 +71,30 @@ def figure_in_pose(x, app, view):
     return picture
 
 
+# A kick: the right knee bends, straightens past its rest, bends again and
+# settles, with the hip swinging through; the last keyframe holds the knee
+# near its limit, where the cubic runs along it.
+KNEE, HIP = 22, 13
+KICK = [Slot(0, 0.0, {KNEE: 5.0, HIP: -10.0}), Slot(1, 0.5, {KNEE: 60.0, HIP: 20.0}),
+        Slot(2, 1.0, {KNEE: 10.0, HIP: 40.0}), Slot(3, 1.5, {KNEE: 70.0, HIP: 0.0}),
+        Slot(4, 2.0, {KNEE: 75.0, HIP: -10.0})]
+
+
+def curves_of_a_kick(x, app):
+    """The "Curves" window with the right knee's curve of KICK, keyframe 2
+    selected."""
+    load_keyframes(x, app, KICK)
+    set_checkbox(x, app, RENDER, "Show curves", True)
+    window = app.wait_for_window("Curves")
+    x.click(app.wait_for_control(JOINTS, "spinner", "knee:", 0))
+    app.wait_for_text("Curves", "curves", "Curves", lambda text: text.endswith(" curve right knee"))
+    timeline = app.wait_for_control(KEYFRAMES, "timeline", "Timeline")
+    x.click((timeline.x + 4 + round((timeline.w - 9) / 2), timeline.y + timeline.h // 2))
+    wait_for_status(app, "Status: Time 1.000 s (keyframe 2)")
+    x.move((window.x + window.width + 20, window.y))  # no hover on the picture
+    return x.wait_for_stable_screen(window.rect, describe=app.describe)
+
+
 def save(picture, path):
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     picture.save_png(path)
@@ -80,6 +106,7 @@ def main(argv):
     windows_path = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(docs, "screenshot.png"))
     figure_path = os.path.abspath(argv[2] if len(argv) > 2 else os.path.join(docs, "figure.png"))
     posing_path = os.path.abspath(argv[3] if len(argv) > 3 else os.path.join(docs, "posing.png"))
+    curves_path = os.path.abspath(argv[4] if len(argv) > 4 else os.path.join(docs, "curves.png"))
     with harness.XServer() as x:
         app = x.launch()
         rect = four_windows(x, app)
@@ -89,6 +116,7 @@ def main(argv):
         x.move((view.x + 5, view.y + 5))
         save(figure_in_pose(x, app, view), figure_path)
         save(x.wait_for_change(view.rect, lambda: x.move(view.centre), describe=app.describe), posing_path)
+        save(curves_of_a_kick(x, app), curves_path)
     return 0
 
 

@@ -9,9 +9,10 @@ AnimationDocument document(wallSeconds);
 int Win[2] = {640, 480};
 int windowID = 0;
 
-ViewSettings viewSettings;
+ViewSettings& viewSettings = document.view;
 EditSettings editSettings;
-CameraMouse viewCamera;
+WindowSettings windowSettings;
+CameraMouse viewCamera(document.view.camera);
 
 void redrawView() {
     if (windowID != 0) glutPostWindowRedisplay(windowID);

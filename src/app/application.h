@@ -17,13 +17,16 @@ extern AnimationDocument document;
 extern int Win[2];
 extern int windowID;
 
-// Render Control's settings, bound to its controls.
-struct ViewSettings {
-    int renderStyle = 0;  // RENDER_WIREFRAME, RENDER_SOLID or RENDER_SOLID_OUTLINED
-    int showFigure = 0;   // 0: the view shows the cube, otherwise the figure in renderStyle
-    int onionSkin = 0;    // with the figure, the neighbouring keyframes' poses as ghosts
+// Render Control's settings, bound to its controls, and the camera: the
+// document's, which the keyframe file keeps.
+extern ViewSettings& viewSettings;
+
+// Which of the windows that come and go are shown: not the document's, and
+// not kept with the keyframe file.
+struct WindowSettings {
+    int showCurves = 0;  // the "Curves" window, Render Control's "Show curves"
 };
-extern ViewSettings viewSettings;
+extern WindowSettings windowSettings;
 
 // Joint Control's settings for posing, bound to its controls.
 struct EditSettings {
@@ -31,7 +34,7 @@ struct EditSettings {
 };
 extern EditSettings editSettings;
 
-// The view's camera and the mouse that moves it.
+// The view's camera, document.view.camera, and the mouse that moves it.
 extern CameraMouse viewCamera;
 
 // Asks for a redraw of the view; none before the view window exists (tests

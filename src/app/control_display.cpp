@@ -4,20 +4,31 @@
 #include <cstdio>
 
 #include "application.h"
+#include "curve_display.h"
 #include "glui.h"
 
 namespace {
 
 DocumentControls controls;
 char msg[256] = "";
+InterpolationShown interpolation;
+
+// Keyframe Control as the document has it.
+void syncKeyframeControl() {
+    interpolation.mode = static_cast<int>(document.selectedInterpolation());
+    interpolation.loop = document.loop ? 1 : 0;
+    controls.glui_keyframe->sync_live();
+}
 
 }  // namespace
 
 void setDocumentControls(const DocumentControls& shown) { controls = shown; }
 
+InterpolationShown& interpolationShown() { return interpolation; }
+
 void showJointRecord() {
     controls.glui_joints->sync_live();
-    controls.glui_keyframe->sync_live();
+    syncKeyframeControl();
     showTimeline();
 }
 
@@ -31,13 +42,15 @@ void showTimeline() {
     const int id = document.joint_ui_data.getID();
     timeline->set_selected(id <= document.maxValidKeyframe ? id : -1);
     timeline->set_playhead(document.joint_ui_data.getTime());
+    showCurve();
 }
 
 void showPlayhead() {
     if (controls.timeline) controls.timeline->set_playhead(document.joint_ui_data.getTime());
+    showCurvePlayhead();
 }
 
-void showKeyframeControl() { controls.glui_keyframe->sync_live(); }
+void showKeyframeControl() { syncKeyframeControl(); }
 
 void showAnimationSummary() {
     showTimeline();
@@ -53,6 +66,7 @@ void showHighlightedPanel(const char* title) {
 
 void show(const Outcome& outcome) {
     showJointRecord();
+    if (controls.glui_render) controls.glui_render->sync_live();
     showAnimationSummary();
     showStatus("%s", outcome.status.c_str());
 }

@@ -20,21 +20,35 @@ struct DocumentControls {
     GLUI_StaticText* status = nullptr;
     GLUI_StaticText* summary = nullptr;
     GLUI_Timeline* timeline = nullptr;
+    GLUI* glui_render = nullptr;  // "Render Control", whose settings a keyframe file can bring
 };
 void setDocumentControls(const DocumentControls& controls);
+
+// What Keyframe Control's "Interpolation" and "Loop" are bound to: the
+// selected keyframe's mode (numbered as the radio buttons are) and the
+// document's loop, put there whenever the window shows the document; a
+// click puts the user's choice there for the controls' callbacks.
+struct InterpolationShown {
+    int mode = 0;
+    int loop = 0;
+};
+InterpolationShown& interpolationShown();
 
 // Has both windows that show the joint record show what it holds now,
 // bringing a value outside a spinner's limits back within them; the
 // timeline too.
 void showJointRecord();
 // Has the timeline show the table's keyframes, the selected one and the
-// joint record's time; repaints only what changed.
+// joint record's time, and the curve view its curve; repaints only what
+// changed.
 void showTimeline();
-// Moves only the timeline's playhead to the joint record's time: for
+// Moves only the playheads of the timeline and the curve view to the joint
+// record's time: for
 // playback, which changes nothing else the timeline shows (edits of the table
 // are refused or stop it, and a load shows the timeline itself).
 void showPlayhead();
-// Keyframe Control's "Time:" and "Keyframe ID:" as the joint record has them.
+// Keyframe Control's "Time:", "Keyframe ID:", "Interpolation" and "Loop" as
+// the document has them.
 void showKeyframeControl();
 // The summary beside Quit, and the timeline.
 void showAnimationSummary();
@@ -44,7 +58,7 @@ void showAnimationSummary();
 void showHighlightedPanel(const char* title);
 
 // An operation's outcome on the status line, with the document as it left
-// it in the controls.
+// it in the controls, Render Control's included.
 void show(const Outcome& outcome);
 // Formats a message onto the status line, as every operation reports.
 __attribute__((format(printf, 1, 2))) void showStatus(const char* format, ...);

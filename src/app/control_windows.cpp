@@ -5,9 +5,11 @@
 
 #include "application.h"
 #include "control_display.h"
+#include "curve_window.h"
 #include "editing.h"
 #include "frame_export.h"
 #include "glui.h"
+#include "interpolation_choice.h"
 #include "joint_limits.h"
 #include "keyframe_buttons.h"
 #include "motion_export.h"
@@ -21,6 +23,9 @@ GLUI_Timeline* timeline = nullptr;
 GLUI_Spinner* jointSpinners[NUM_DOFS] = {};
 
 const float SPINNER_SPEED = 0.1f;
+
+// Between Keyframe Control and Render Control, beside it.
+const int WINDOW_GAP = 23;
 
 // One "Joint Control" spinner: its label and the DOF it edits, within that
 // DOF's row of JOINT_LIMITS.
@@ -126,7 +131,13 @@ void initGlui() {
 
     // "Keyframe Control": the joint record's time and ID, the keyframe
     // operations, the status line and Quit.
-    GLUI* glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, Win[1] + 64);
+    // Below the view, and below Joint Control where a small view leaves it
+    // the taller, so that the wider Keyframe Control and Render Control
+    // beside it cover none of its controls.
+    int jointWidth = 0, jointHeight = 0;
+    glui_joints->measure(jointWidth, jointHeight);
+    const int belowTop = (Win[1] > jointHeight ? Win[1] : jointHeight) + 64;
+    GLUI* glui_keyframe = GLUI_Master.create_glui("Keyframe Control", 0, 0, belowTop);
 
     GLUI_Panel* panel = glui_keyframe->add_panel("", GLUI_PANEL_NONE);
     GLUI_Spinner* timeSpinner = glui_keyframe->add_spinner_to_panel(panel, "Time:", GLUI_SPINNER_FLOAT,
@@ -165,17 +176,25 @@ void initGlui() {
     glui_keyframe->add_column_to_panel(panel, 0);
     // Made with about the longest summary, which sets the column's width.
     GLUI_StaticText* summary = glui_keyframe->add_statictext_to_panel(panel, "Keyframes 0-31, 10.00 s, unsaved");
-    setDocumentControls({glui_joints, glui_keyframe, status, summary, timeline});
-    showAnimationSummary();
-    // An operation of the document that puts a pose into the joint record
-    // has the controls show it, within their limits, before it is a step.
-    document.setJointRecordShown(showJointRecord);
+
+    // Beside it all, from the top, where the window has the height for it:
+    // how the selected keyframe's segment runs, and whether the animation
+    // is a cycle.
+    glui_keyframe->add_column(0);
+    panel = glui_keyframe->add_panel("Interpolation", GLUI_PANEL_EMBOSSED);
+    GLUI_RadioGroup* modes =
+        glui_keyframe->add_radiogroup_to_panel(panel, &interpolationShown().mode, -1, interpolationChosen);
+    for (int m = 0; m < INTERPOLATION_MODE_COUNT; m++)
+        glui_keyframe->add_radiobutton_to_group(modes, interpolationModeLabel(static_cast<InterpolationMode>(m)));
+    glui_keyframe->add_checkbox("Loop", &interpolationShown().loop, -1, loopToggled);
 
     // "Render Control": whether the view shows the figure or the cube, the
-    // style the figure is drawn in, and whether the view shows onion skin;
-    // under them the motion's export for other tools, stacked: a wider
-    // window would cover Joint Control's pose buttons beside a small view.
-    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, 367, Win[1] + 64);
+    // style the figure is drawn in, and whether the view shows onion skin
+    // and the curve view; under them the motion's export for other tools,
+    // stacked, which keeps the window narrow.
+    int keyframeWidth = 0, keyframeHeight = 0;
+    glui_keyframe->measure(keyframeWidth, keyframeHeight);
+    GLUI* glui_render = GLUI_Master.create_glui("Render Control", 0, keyframeWidth + WINDOW_GAP, belowTop);
     panel = glui_render->add_panel("Render Style", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* styles = glui_render->add_radiogroup_to_panel(panel, &viewSettings.renderStyle, -1, GLUI_CB());
     glui_render->add_radiobutton_to_group(styles, "Wireframe");
@@ -183,6 +202,8 @@ void initGlui() {
     glui_render->add_radiobutton_to_group(styles, "Solid w/ outlines");
     glui_render->add_checkbox("Show figure", &viewSettings.showFigure, -1, GLUI_CB());
     glui_render->add_checkbox("Onion skin", &viewSettings.onionSkin, -1, GLUI_CB());
+    // The "Curves" window is built when first shown.
+    glui_render->add_checkbox("Show curves", &windowSettings.showCurves, -1, showCurvesChanged);
     panel = glui_render->add_panel("Export", GLUI_PANEL_EMBOSSED);
     glui_render->add_button_to_panel(panel, "Export glTF", 0, exportGltfButton);
     glui_render->add_button_to_panel(panel, "Export BVH", 0, exportBvhButton);
@@ -191,6 +212,12 @@ void initGlui() {
     GLUI_RadioGroup* formats = glui_render->add_radiogroup_to_panel(panel, &frameFileFormat, -1, GLUI_CB());
     glui_render->add_radiobutton_to_group(formats, "PPM");
     glui_render->add_radiobutton_to_group(formats, "PNG");
+
+    setDocumentControls({glui_joints, glui_keyframe, status, summary, timeline, glui_render});
+    showAnimationSummary();
+    // An operation of the document that puts a pose into the joint record
+    // has the controls show it, within their limits, before it is a step.
+    document.setJointRecordShown(showJointRecord);
 
     // Control callbacks then run with the view window current, and a changed
     // control redraws the view.
@@ -203,6 +230,8 @@ void initGlui() {
 
     // Text typed into a spinner that is no number is reported, not read.
     glui_joints->set_invalid_text_func(reportInvalidText);
+    // A joint spinner pressed shows its DOF's curve.
+    glui_joints->set_press_func(jointControlPressed);
     glui_keyframe->set_invalid_text_func(reportInvalidText);
 }
 

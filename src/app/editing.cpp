@@ -27,6 +27,8 @@ void jointEdited(int dof, EditGesture gesture) {
 void timeOrIDEdited() {
     stopPlaybackKeepingEdit();
     document.followEdits();
+    // "Interpolation" shows the mode of the keyframe the ID now names.
+    showKeyframeControl();
     showTimeline();
 }
 

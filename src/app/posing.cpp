@@ -8,6 +8,7 @@
 
 #include "application.h"
 #include "control_display.h"
+#include "curve_window.h"
 #include "figure_pick.h"
 #include "joint_limits.h"
 #include "keyframe.h"
@@ -220,8 +221,13 @@ Vector dragged(int x, int y, std::string& note) {
     return pose;
 }
 
-// A click on a part without a drag: Joint Control points at its panel.
-void select(int part) { showHighlightedPanel(part >= 0 ? PARTS[part].panel : nullptr); }
+// A click on a part without a drag: Joint Control points at its panel, and
+// the curve view shows the DOF a drag up and down turns (the one across
+// where there is none).
+void select(int part) {
+    showHighlightedPanel(part >= 0 ? PARTS[part].panel : nullptr);
+    if (part >= 0) showCurveOf(PARTS[part].vertical != NONE ? PARTS[part].vertical : PARTS[part].horizontal);
+}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "frame_export.h"
 #include "frame_files.h"
 #include "glui.h"
+#include "keyframe_drags.h"
 #include "keyframe_table.h"
 #include "playback.h"
 
@@ -104,12 +105,11 @@ void timelinePicked(GLUI_Timeline* timeline) {
     if (renderingFrames()) return;
     const float end = document.endTime();
     switch (timeline->get_pick()) {
-    case GLUI_TIMELINE_PICK_TICK: {
-        const int keyframe = timeline->get_picked_tick();
-        char label[48];
-        snprintf(label, sizeof label, "time change to keyframe %d", keyframe);
-        return goToTime(document.keyframes[keyframe].getTime(), keyframe, label, NO_RUN, EditGesture::Own);
-    }
+    case GLUI_TIMELINE_PICK_TICK: return goToKeyframe(timeline->get_picked_tick());
+    case GLUI_TIMELINE_PICK_TICK_DRAG:
+        return keyframeTimeDragged(timeline->get_picked_tick(), timeline->get_picked_time());
+    case GLUI_TIMELINE_PICK_TICK_DROP: return keyframeDragEnded();
+    case GLUI_TIMELINE_PICK_TICK_CANCEL: return keyframeDragCancelled();
     case GLUI_TIMELINE_PICK_TIME:
         return goToTime(nearestFrameTime(timeline->get_picked_time(), end), -1, "time change on the timeline",
                         TIMELINE_RUN, editGesture(*timeline));
@@ -120,6 +120,13 @@ void timelinePicked(GLUI_Timeline* timeline) {
         return goToTime(t, -1, "time change on the timeline", TIMELINE_RUN, editGesture(*timeline));
     }
     }
+}
+
+void goToKeyframe(int keyframe) {
+    if (renderingFrames() || keyframe < 0 || keyframe > document.maxValidKeyframe) return;
+    char label[48];
+    snprintf(label, sizeof label, "time change to keyframe %d", keyframe);
+    goToTime(document.keyframes[keyframe].getTime(), keyframe, label, NO_RUN, EditGesture::Own);
 }
 
 // Output frames sit at multiples of DUMP_SEC_PER_FRAME, computed as a render

@@ -15,8 +15,13 @@ class GLUI_Timeline;
 void special(int key, int x, int y);
 
 // The timeline's callback: a click or drag goes to the nearest frame time, a
-// click on a tick to its keyframe, the wheel one frame per notch.
+// click on a tick to its keyframe, the wheel one frame per notch; a drag
+// that starts on a tick moves that keyframe's time.
 void timelinePicked(GLUI_Timeline* timeline);
+
+// Goes to keyframe `keyframe`'s time and selects it, as a click on its tick
+// does.
+void goToKeyframe(int keyframe);
 
 // Output frames sit at multiples of DUMP_SEC_PER_FRAME: the frame time just
 // after or just before t.

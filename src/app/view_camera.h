@@ -24,21 +24,29 @@ const double ZOOM_UNITS_PER_WHEEL_STEP = 0.5;
 
 // Turns the camera by yaw and tilt degrees: yaw wraps around to -180 ..
 // 180, tilt stops where the elevation reaches CAMERA_MAX_ELEVATION.
-void orbitCamera(SceneCamera& camera, double yaw, double tilt);
+void orbitCamera(CameraPlacement& camera, double yaw, double tilt);
 // Moves the camera parallel to the view, by scene units right and up.
-void panCamera(SceneCamera& camera, double right, double up);
+void panCamera(CameraPlacement& camera, double right, double up);
 // Moves the camera `nearer` scene units towards the root (negative: away),
 // within CAMERA_NEAREST .. CAMERA_FARTHEST.
-void zoomCamera(SceneCamera& camera, double nearer);
+void zoomCamera(CameraPlacement& camera, double nearer);
 
 // The drags and the wheel over the view, as GLUT's mouse and motion
 // callbacks report them (window coordinates, y down). Only one drag at a
 // time: the button pressed first moves the camera until it is released.
 class CameraMouse {
 public:
-    const SceneCamera& camera() const { return cam; }
+    // A camera of its own, at the start view.
+    CameraMouse() : cam(&own) {}
+    // Moves `placement` instead, which outlives the mouse: the program's
+    // is the document's, which the keyframe file keeps.
+    explicit CameraMouse(CameraPlacement& placement) : cam(&placement) {}
+    CameraMouse(const CameraMouse&) = delete;
+    CameraMouse& operator=(const CameraMouse&) = delete;
+
+    SceneCamera camera() const { return SceneCamera{*cam}; }
     // Back to the start view; a drag under way goes on from there.
-    void reset() { cam = SceneCamera(); }
+    void reset() { *cam = CameraPlacement(); }
 
     // A button went down or up at (x, y); whether the camera moved (a step
     // of the wheel moves it at once).
@@ -48,7 +56,8 @@ public:
     bool motion(int x, int y, int viewHeight);
 
 private:
-    SceneCamera cam;
+    CameraPlacement own;
+    CameraPlacement* cam;
     int dragButton = -1;  // none
     int lastX = 0, lastY = 0;
 };

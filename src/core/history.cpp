@@ -2,10 +2,11 @@
 
 #include <utility>
 
-EditState EditState::capture(const Keyframe* table, int maxValid, const Keyframe& joint) {
+EditState EditState::capture(const Keyframe* table, int maxValid, const Keyframe& joint, bool loop) {
     EditState state;
     for (int i = 0; i < MAX_KEYFRAMES; i++) state.table[i] = table[i].values();
     state.maxValid = maxValid;
+    state.loop = loop;
     state.joint = joint.values();
     return state;
 }
@@ -17,7 +18,7 @@ void EditState::apply(Keyframe* table, int& maxValid, Keyframe& joint) const {
 }
 
 bool operator==(const EditState& a, const EditState& b) {
-    if (a.maxValid != b.maxValid || !sameBits(a.joint, b.joint)) return false;
+    if (a.maxValid != b.maxValid || a.loop != b.loop || !sameBits(a.joint, b.joint)) return false;
     for (int i = 0; i < MAX_KEYFRAMES; i++)
         if (!sameBits(a.table[i], b.table[i])) return false;
     return true;

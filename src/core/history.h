@@ -8,17 +8,19 @@
 #include "keyframe.h"
 
 // What an editing step can change: the whole keyframe table, how much of it
-// the animation uses, and the joint record the controls show, as plain
-// values: a snapshot is one block of about 3.4 KB that copies without
-// allocating and compares bit for bit.
+// the animation uses, whether it loops, and the joint record the controls
+// show, as plain values: a snapshot is one block of about 3.5 KB that copies
+// without allocating and compares bit for bit.
 struct EditState {
     KeyframeValues table[MAX_KEYFRAMES];
     int maxValid = 0;
+    bool loop = false;
     KeyframeValues joint;
 
-    static EditState capture(const Keyframe* table, int maxValid, const Keyframe& joint);
-    // Writes every value back in place, so controls bound to the joint
-    // record's fields stay bound.
+    static EditState capture(const Keyframe* table, int maxValid, const Keyframe& joint, bool loop = false);
+    // Writes the table and the joint record back in place, so controls
+    // bound to the joint record's fields stay bound; `loop` is a plain flag
+    // for the caller to take.
     void apply(Keyframe* table, int& maxValid, Keyframe& joint) const;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "interpolation_mode.h"
 #include "vector.h"
 
 // The meaning of each element of a pose. The beak, elbows and knees come after
@@ -80,21 +81,23 @@ struct KeyframeValues {
     int id = 0;
     float time = 0.0f;
     float dofs[NUM_DOFS] = {};
+    InterpolationMode mode = InterpolationMode::Smooth;  // of the segment to the next keyframe
 };
 
 // Bit for bit: values that were never changed compare equal, and so do two
 // NaNs of the same pattern.
 inline bool sameBits(const KeyframeValues& a, const KeyframeValues& b) {
     return a.id == b.id && std::memcmp(&a.time, &b.time, sizeof a.time) == 0 &&
-           std::memcmp(a.dofs, b.dofs, sizeof a.dofs) == 0;
+           std::memcmp(a.dofs, b.dofs, sizeof a.dofs) == 0 && a.mode == b.mode;
 }
 
-// A pose with its ID and its time on the animation's time axis (seconds).
+// A pose with its ID, its time on the animation's time axis (seconds) and
+// the interpolation of the segment that leaves it.
 // The address accessors let controls bind to the fields for the whole run;
 // assignment copies the pose in place so those addresses stay valid.
 class Keyframe {
 public:
-    Keyframe() : id(0), time(0.0f), dofs(NUM_DOFS) {}
+    Keyframe() : id(0), time(0.0f), dofs(NUM_DOFS), mode(InterpolationMode::Smooth) {}
     virtual ~Keyframe() {}
 
     Keyframe& operator=(const Keyframe& other) {
@@ -107,6 +110,7 @@ public:
         v.id = id;
         v.time = time;
         for (int d = 0; d < NUM_DOFS; d++) v.dofs[d] = dofs[d];
+        v.mode = mode;
         return v;
     }
     // In place: controls bound to the fields stay bound.
@@ -114,6 +118,7 @@ public:
         id = v.id;
         time = v.time;
         for (int d = 0; d < NUM_DOFS; d++) dofs[d] = v.dofs[d];
+        mode = v.mode;
     }
     // Keyframes live in the table or as the joint record; they are assigned,
     // never copy-constructed.
@@ -123,6 +128,8 @@ public:
     void setID(int value) { id = value; }
     float getTime() const { return time; }
     void setTime(float value) { time = value; }
+    InterpolationMode getMode() const { return mode; }
+    void setMode(InterpolationMode value) { mode = value; }
 
     float getDOF(int i) const { return dofs[i]; }
     Vector getDOFVector() const { return dofs; }
@@ -145,6 +152,7 @@ private:
     int id;
     float time;
     Vector dofs;
+    InterpolationMode mode;
 };
 
 #endif

@@ -16,6 +16,9 @@ InsertResult insertKeyframe(Keyframe* table, int& maxValid, const Vector& pose, 
         table[i + 1] = table[i];
         table[i + 1].setID(i + 1);
     }
+    // The new keyframe goes on as the motion around it went: the mode of
+    // the keyframe before it, or of the one after it when it comes first.
+    table[slot].setMode(table[slot > 0 ? slot - 1 : slot + 1].getMode());
     table[slot].setID(slot);
     table[slot].setTime(time);
     table[slot].setDOFVector(pose.makeDim(NUM_DOFS, pose));  // a slot's pose always has NUM_DOFS values

@@ -24,9 +24,10 @@ struct InsertResult {
 // Stores `pose` at `time` as a new keyframe, in time order: after the last of
 // slots 0 .. maxValid whose time is at most `time` (at slot 0 when there is
 // none), the slots from there to maxValid moving up one; maxValid grows by
-// one. Slots past the new maxValid are left as they were. A refusal changes
-// nothing. `time` must be finite (the callers refuse any other); maxValid
-// must lie in 0 .. MAX_KEYFRAMES - 1.
+// one. The new keyframe takes the interpolation mode of the keyframe before
+// it (of the one after it at slot 0). Slots past the new maxValid are left
+// as they were. A refusal changes nothing. `time` must be finite (the
+// callers refuse any other); maxValid must lie in 0 .. MAX_KEYFRAMES - 1.
 InsertResult insertKeyframe(Keyframe* table, int& maxValid, const Vector& pose, float time);
 
 enum class DeleteStatus {

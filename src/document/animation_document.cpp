@@ -1,12 +1,15 @@
 #include "animation_document.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "interpolation.h"
+#include "joint_limits.h"
 #include "keyframe_file.h"
 #include "keyframe_load_failure.h"
+#include "keyframe_retime.h"
 #include "keyframe_table.h"
 
 namespace {
@@ -20,9 +23,10 @@ __attribute__((format(printf, 1, 2))) std::string format(const char* text, ...) 
     return line;
 }
 
-// Only what the keyframe file holds: slots 0 .. maxValid.
+// Only what the keyframe file holds of the animation: slots 0 .. maxValid
+// and the loop.
 bool sameTable(const EditState& a, const EditState& b) {
-    if (a.maxValid != b.maxValid) return false;
+    if (a.maxValid != b.maxValid || a.loop != b.loop) return false;
     for (int i = 0; i <= a.maxValid; i++)
         if (!sameBits(a.table[i], b.table[i])) return false;
     return true;
@@ -40,6 +44,10 @@ void AnimationDocument::startAfresh() {
     }
     maxValidKeyframe = 0;
     joint_ui_data = fresh;
+    loop = false;
+    view = ViewSettings();
+    loopJumpSaid = false;
+    drag.active = false;
     // What a document starts with is nothing to lose, and no step to undo.
     history.clear();
     runs.reset();
@@ -75,7 +83,10 @@ Outcome AnimationDocument::updateSlot() {
         return {format("Status: Keyframe %d not updated: %s is not a finite number", id, keyframeValueName(bad))};
     const int previousLast = maxValidKeyframe;
     const float previousTime = keyframes[id].getTime();
+    // The slot's interpolation is its own, set where "Interpolation" shows it.
+    const InterpolationMode mode = keyframes[id].getMode();
     keyframes[id] = joint_ui_data;
+    keyframes[id].setMode(mode);
     if (id > maxValidKeyframe) maxValidKeyframe = id;
     recordStep("Update Keyframe " + std::to_string(id));
 
@@ -85,6 +96,7 @@ Outcome AnimationDocument::updateSlot() {
         warnings += format("; its time moved from %.3f s to %.3f s", previousTime, t);
     if (id > previousLast + 1) warnings += slotsJoinedNote(previousLast + 1, id - 1);
     warnings += timeOrderNote(id);
+    warnings += loopSeamNote();
     if (warnings.empty()) return {format("Status: Keyframe %d updated successfully", id)};
     return {format("Status: Keyframe %d updated%s", id, warnings.c_str())};
 }
@@ -149,7 +161,7 @@ Outcome AnimationDocument::insertSlot() {
     joint_ui_data.setID(result.slot);
     jointRecordChanged();
     recordStep("Insert Keyframe " + std::to_string(result.slot));
-    return {format("Status: Keyframe %d inserted at %.3f s", result.slot, time)};
+    return {format("Status: Keyframe %d inserted at %.3f s", result.slot, time) + loopSeamNote()};
 }
 
 Outcome AnimationDocument::deleteSlot() {
@@ -162,14 +174,142 @@ Outcome AnimationDocument::deleteSlot() {
     }
     recordStep("Delete Keyframe " + std::to_string(id));
     if (maxValidKeyframe == 0) return {format("Status: Keyframe %d deleted; keyframe 0 remains", id)};
-    return {format("Status: Keyframe %d deleted; keyframes 0-%d remain", id, maxValidKeyframe)};
+    return {format("Status: Keyframe %d deleted; keyframes 0-%d remain", id, maxValidKeyframe) + loopSeamNote()};
+}
+
+bool AnimationDocument::selectedSlotExists() const {
+    const int id = joint_ui_data.getID();
+    return id >= 0 && id < MAX_KEYFRAMES;
+}
+
+InterpolationMode AnimationDocument::selectedInterpolation() const {
+    return selectedSlotExists() ? keyframes[joint_ui_data.getID()].getMode() : InterpolationMode::Smooth;
+}
+
+Outcome AnimationDocument::setInterpolation(InterpolationMode mode) {
+    const int id = joint_ui_data.getID();
+    if (!selectedSlotExists()) return {format("Status: Keyframe ID %d names no keyframe", id)};
+    keyframes[id].setMode(mode);
+    recordStep("Interpolation of keyframe " + std::to_string(id));
+    const char* name = interpolationModeLabel(mode);
+    if (id < maxValidKeyframe) return {format("Status: Keyframe %d to %d: %s", id, id + 1, name)};
+    return {format("Status: Keyframe %d: %s, once a keyframe follows it", id, name)};
+}
+
+Outcome AnimationDocument::setLoop(bool on) {
+    loop = on;
+    recordStep(on ? "Loop on" : "Loop off");
+    return {std::string(on ? "Status: Loop on" : "Status: Loop off") + loopSeamNote()};
+}
+
+// A cycle's last keyframe stands for its first: where their poses differ,
+// playback and the frames jump at the restart. That is said once, when it
+// comes about, and again only after it has been put right in between.
+std::string AnimationDocument::loopSeamNote() {
+    bool jumps = false;
+    if (loop && maxValidKeyframe > 0) {
+        const Keyframe& first = keyframes[0];
+        const Keyframe& last = keyframes[maxValidKeyframe];
+        for (int d = 0; d < NUM_DOFS; d++) jumps = jumps || first.getDOF(d) != last.getDOF(d);
+    }
+    const bool say = jumps && !loopJumpSaid;
+    loopJumpSaid = jumps;
+    return say ? "; the last keyframe does not repeat the first pose, so the loop jumps where it restarts" : "";
+}
+
+void AnimationDocument::beginDrag(int id, int value) {
+    if (drag.active && drag.id == id && drag.value == value) return;
+    endKeyframeDrag();
+    drag.active = true;
+    drag.id = id;
+    drag.value = value;
+    drag.from = value == KEYFRAME_TIME ? keyframes[id].getTime() : keyframes[id].getDOF(value);
+    drag.before = state();
+}
+
+std::string AnimationDocument::dragSubject() const {
+    if (drag.value == KEYFRAME_TIME) return format("Keyframe %d", drag.id);
+    return format("Keyframe %d %s", drag.id, keyframeValueName(drag.value));
+}
+
+std::string AnimationDocument::dragShown(float v) const {
+    return drag.value == KEYFRAME_TIME ? format("%.3f s", v) : format("%.3f", v);
+}
+
+// The keyframes keep their order, so the slot the drag moves stays the
+// keyframe's, and nothing else moves.
+Outcome AnimationDocument::dragKeyframeTime(int id, float time) {
+    if (id < 0 || id > maxValidKeyframe)
+        return {format("Status: Keyframe %d not moved: the animation ends at keyframe %d", id, maxValidKeyframe)};
+    const RetimeRange range = retimeRange(keyframes, maxValidKeyframe, id);
+    if (range.empty()) {
+        if (id == 0) return {format("Status: Keyframe 0 not moved: keyframe 1 leaves no frame before it")};
+        if (id == maxValidKeyframe)
+            return {format("Status: Keyframe %d not moved: keyframe %d leaves no frame after it before %g s", id,
+                           id - 1, TIME_MAX)};
+        return {format("Status: Keyframe %d not moved: keyframes %d and %d leave no frame between them", id, id - 1,
+                       id + 1)};
+    }
+    beginDrag(id, KEYFRAME_TIME);
+    const float t = nearestRetime(range, time);
+    keyframes[id].setTime(t);
+    if (joint_ui_data.getID() == id) joint_ui_data.setTime(t);
+    jointRecordChanged();
+    std::string stop;
+    if (id > 0 && t == nearestRetime(range, -1.0f) && time < t)
+        stop = format(", a frame after keyframe %d", id - 1);
+    else if (id < maxValidKeyframe && t == nearestRetime(range, TIME_MAX) && time > t)
+        stop = format(", a frame before keyframe %d", id + 1);
+    return {format("Status: Keyframe %d at %.3f s%s", id, t, stop.c_str())};
+}
+
+Outcome AnimationDocument::dragKeyframeValue(int id, int dof, float value) {
+    if (id < 0 || id > maxValidKeyframe)
+        return {format("Status: Keyframe %d not changed: the animation ends at keyframe %d", id, maxValidKeyframe)};
+    if (dof < 0 || dof >= NUM_DOFS || !std::isfinite(value))
+        return {format("Status: Keyframe %d not changed: no value to set", id)};
+    beginDrag(id, dof);
+    const JointLimit& limit = JOINT_LIMITS[dof];
+    const float v = value < limit.low ? limit.low : value > limit.high ? limit.high : value;
+    *keyframes[id].getDOFPtr(dof) = v;
+    if (joint_ui_data.getID() == id) *joint_ui_data.getDOFPtr(dof) = v;
+    jointRecordChanged();
+    return {format("Status: %s %.3f%s", dragSubject().c_str(), v, v != value ? ", its limit" : "")};
+}
+
+Outcome AnimationDocument::endKeyframeDrag() {
+    if (!drag.active) return {""};
+    drag.active = false;
+    const std::string subject = dragSubject();
+    const bool time = drag.value == KEYFRAME_TIME;
+    const float now = time ? keyframes[drag.id].getTime() : keyframes[drag.id].getDOF(drag.value);
+    if (sameBits(keyframes[drag.id].values(), drag.before.table[drag.id]))
+        return {format("Status: %s stays %s%s", subject.c_str(), time ? "at " : "", dragShown(now).c_str())};
+    recordStep(time ? format("retime of keyframe %d", drag.id)
+                    : format("%s change at keyframe %d", keyframeValueName(drag.value), drag.id));
+    return {format("Status: %s %s from %s to %s", subject.c_str(), time ? "moved" : "changed",
+                   dragShown(drag.from).c_str(), dragShown(now).c_str())};
+}
+
+Outcome AnimationDocument::cancelKeyframeDrag() {
+    if (!drag.active) return {""};
+    drag.active = false;
+    drag.before.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    loop = drag.before.loop;
+    jointRecordChanged();
+    return {format("Status: %s back at %s", dragSubject().c_str(), dragShown(drag.from).c_str())};
 }
 
 // The joint record then shows keyframe 0, as Load Keyframe would, so that
 // the next Update Keyframe stores a pose of the file's.
 Outcome AnimationDocument::loadFile(const char* path) {
-    const LoadResult result = loadKeyframes(path, keyframes, &maxValidKeyframe);
+    AnimationSettings settings;
+    const LoadResult result = loadKeyframes(path, keyframes, &maxValidKeyframe, &settings);
     if (result.kind != LoadResult::Loaded) return {"Status: " + keyframeLoadFailure(path, result)};
+    loop = settings.loop;
+    // A file without a trailer says nothing of the view, which stays as it is.
+    if (settings.inFile) takePicture(view, settings.view);
+    drag.active = false;
     joint_ui_data = keyframes[0];
     joint_ui_data.setID(0);
     jointRecordChanged();
@@ -177,15 +317,21 @@ Outcome AnimationDocument::loadFile(const char* path) {
     saved = state();
     // The file is the user's to keep as it is; where its times do not rise,
     // playback and the frames jump there, which is said.
+    loopJumpSaid = false;
+    const std::string seam = loopSeamNote();
     const int jump = firstKeyframeOutOfOrder(keyframes, maxValidKeyframe);
-    if (jump < 0) return {"Status: Keyframes loaded successfully"};
+    if (jump < 0) return {"Status: Keyframes loaded successfully" + seam};
     const bool equal = keyframes[jump].getTime() == keyframes[jump - 1].getTime();
     return {format("Status: Keyframes loaded successfully; keyframe %d's time %s keyframe %d's, so playback jumps",
-                   jump, equal ? "equals" : "is before", jump - 1)};
+                   jump, equal ? "equals" : "is before", jump - 1) +
+            seam};
 }
 
 Outcome AnimationDocument::saveFile(const char* path) {
-    const SaveResult result = saveKeyframes(path, keyframes, maxValidKeyframe);
+    AnimationSettings settings;
+    settings.loop = loop;
+    settings.view = view;
+    const SaveResult result = saveKeyframes(path, keyframes, maxValidKeyframe, settings);
     switch (result.kind) {
     case SaveResult::Saved:
     case SaveResult::SavedInPlace:
@@ -205,9 +351,16 @@ Outcome AnimationDocument::saveFile(const char* path) {
 
 bool AnimationDocument::unsaved() const { return !sameTable(state(), saved); }
 
-Outcome AnimationDocument::undo() { return travel(&History::undo, "Undid", "Status: Nothing to undo"); }
+// A drag under way is a step of its own before it is undone.
+Outcome AnimationDocument::undo() {
+    endKeyframeDrag();
+    return travel(&History::undo, "Undid", "Status: Nothing to undo");
+}
 
-Outcome AnimationDocument::redo() { return travel(&History::redo, "Redid", "Status: Nothing to redo"); }
+Outcome AnimationDocument::redo() {
+    endKeyframeDrag();
+    return travel(&History::redo, "Redid", "Status: Nothing to redo");
+}
 
 // One step back or forward: the state that step left comes back into the
 // table and the joint record, in place.
@@ -217,10 +370,11 @@ Outcome AnimationDocument::travel(bool (History::*move)(EditState&, std::string&
     std::string label;
     if (!(history.*move)(now, label)) return {nothing};
     now.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    loop = now.loop;
     baseline = now;
     runs.reset();
     jointRecordChanged();
-    return {format("Status: %s %s", verb, label.c_str())};
+    return {format("Status: %s %s", verb, label.c_str()) + loopSeamNote()};
 }
 
 void AnimationDocument::recordStep(const std::string& label, int run, EditGesture gesture) {
@@ -246,7 +400,7 @@ void AnimationDocument::followEdits() {
 }
 
 Vector AnimationDocument::getInterpolatedJointDOFS(float time) const {
-    return animationPoseAt(keyframes, maxValidKeyframe, time);
+    return animationPoseAt(keyframes, maxValidKeyframe, time, loop);
 }
 
 std::string AnimationDocument::summary() const {

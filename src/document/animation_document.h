@@ -2,8 +2,9 @@
 #define QUILLO_ANIMATION_DOCUMENT_H
 
 // The animation being edited and everything that belongs to it: the keyframe
-// table, the pose being edited (the joint record), the undo history, and what
-// the keyframe file held when it was last loaded or saved. Each operation a
+// table, whether it loops, the pose being edited (the joint record), the
+// view it is seen in, the undo history, and what the keyframe file held when
+// it was last loaded or saved. Each operation a
 // user starts returns an Outcome for the status line. No window and no GL:
 // the program's controls bind to the joint record's fields and show the
 // outcomes; tests drive a document alone, on a clock of their own.
@@ -15,6 +16,7 @@
 #include "history.h"
 #include "keyframe.h"
 #include "vector.h"
+#include "view_settings.h"
 
 struct Outcome {
     std::string status;  // the status line's text: "Status: Keyframe 3 updated successfully"
@@ -41,6 +43,14 @@ public:
     // the keyframe operations use. It never moves: controls stay bound to
     // its fields.
     Keyframe joint_ui_data;
+    // Whether the animation is a cycle (interpolation.h): the last keyframe
+    // then repeats the first pose, and the tangents at the two ends look
+    // across the restart.
+    bool loop = false;
+    // The view's settings and camera. The keyframe file keeps them with the
+    // animation and a load of a file that holds them brings them back, but
+    // no change of them is an editing step, and none makes the table unsaved.
+    ViewSettings view;
 
     // Called once an operation has put a new pose into the joint record
     // and before it records its step: the controls show it, and bring a
@@ -59,6 +69,30 @@ public:
     Outcome insertSlot();
     // Delete Keyframe: the slot the joint record's ID names.
     Outcome deleteSlot();
+    // The interpolation of the segment that leaves the slot the joint
+    // record's ID names, as "Interpolation" shows and sets it: each slot has
+    // its own, which Update Keyframe keeps and Insert Keyframe takes from
+    // the keyframe before the new one.
+    InterpolationMode selectedInterpolation() const;
+    Outcome setInterpolation(InterpolationMode mode);
+    // "Loop" ticked or cleared.
+    Outcome setLoop(bool on);
+
+    // Dragging a keyframe, as the timeline's ticks and the curve view's
+    // points are dragged: its time to the frame of retimeRange
+    // (keyframe_retime.h) nearest `time`, or DOF `dof` to `value` brought
+    // within the DOF's limits. Each move changes the slot at once, and the
+    // joint record with it when it shows that keyframe (its ID names it), so
+    // that the view follows and Update Keyframe keeps what the drag set. A
+    // drag is one step, recorded when it ends; one called off puts the table
+    // and the joint record back as they were before it, and is no step. A
+    // move of another keyframe or value ends the drag under way first; undo
+    // and redo end it too. Ending or calling off with no drag under way says
+    // nothing (an empty status).
+    Outcome dragKeyframeTime(int id, float time);
+    Outcome dragKeyframeValue(int id, int dof, float value);
+    Outcome endKeyframeDrag();
+    Outcome cancelKeyframeDrag();
 
     // The keyframe file. A load that fails changes nothing; one that works
     // shows the file's keyframe 0 in the joint record. Slots beyond the
@@ -93,18 +127,38 @@ public:
     std::string summary() const;
 
 private:
-    EditState state() const { return EditState::capture(keyframes, maxValidKeyframe, joint_ui_data); }
+    EditState state() const { return EditState::capture(keyframes, maxValidKeyframe, joint_ui_data, loop); }
     void jointRecordChanged();
     Outcome travel(bool (History::*move)(EditState&, std::string&), const char* verb, const char* nothing);
     std::string slotsJoinedNote(int first, int last) const;
     std::string timeOrderNote(int id) const;
+    // A drag of `value` (a DOF, or KEYFRAME_TIME) of keyframe id starts,
+    // unless it is the one under way.
+    void beginDrag(int id, int value);
+    // "Keyframe 2", "Keyframe 1 right knee": what the drag under way moves.
+    std::string dragSubject() const;
+    std::string dragShown(float v) const;
+
+    // A keyframe being dragged: what it moves, from what, and the state
+    // before the drag, which calling it off brings back.
+    struct KeyframeDrag {
+        bool active = false;
+        int id = 0;
+        int value = KEYFRAME_TIME;
+        float from = 0;
+        EditState before;
+    };
+    std::string loopSeamNote();
+    bool selectedSlotExists() const;
 
     Clock clock;
     std::function<void()> showJointRecord;
     History history;
     EditRuns runs;
-    EditState baseline;  // the state as the last step, or followEdits, left it
-    EditState saved;     // the table as the last load or save left it
+    EditState baseline;         // the state as the last step, or followEdits, left it
+    EditState saved;            // the table as the last load or save left it
+    bool loopJumpSaid = false;  // the status has said that the loop jumps where it restarts
+    KeyframeDrag drag;
 };
 
 // "Keyframes 0-4, 3.00 s": the animation's keyframes and its length.

@@ -59,18 +59,27 @@ bool parseDecimalInt(const char* text, size_t length, int* value) {
     return true;
 }
 
-bool parseFiniteFloat(const char* text, size_t length, float* value) {
+namespace {
+
+template <typename Real>
+bool parseFinite(const char* text, size_t length, Real* value) {
     const char* end = text + length;
     const char* start = skipPlus(text, end);
-    float parsed = 0.0f;
+    Real parsed = 0;
     const std::from_chars_result result = std::from_chars(start, end, parsed, std::chars_format::general);
     if (result.ptr != end) return false;
     if (result.ec == std::errc::result_out_of_range) {
         if (!isTooSmallRatherThanTooLarge(start, end)) return false;
-        parsed = *start == '-' ? -0.0f : 0.0f;
+        parsed = *start == '-' ? -Real(0) : Real(0);
     } else if (result.ec != std::errc() || !std::isfinite(parsed)) {
         return false;
     }
     *value = parsed;
     return true;
 }
+
+}  // namespace
+
+bool parseFiniteFloat(const char* text, size_t length, float* value) { return parseFinite(text, length, value); }
+
+bool parseFiniteDouble(const char* text, size_t length, double* value) { return parseFinite(text, length, value); }

@@ -13,5 +13,7 @@ bool parseDecimalInt(const char* text, size_t length, int* value);
 // an exponent ("2", "-.5", "+1.25e-3"). Infinities, NaN and numbers too large
 // for a float are refused; numbers too small for one read as zero.
 bool parseFiniteFloat(const char* text, size_t length, float* value);
+// The same for a double.
+bool parseFiniteDouble(const char* text, size_t length, double* value);
 
 #endif

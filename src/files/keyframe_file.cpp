@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "decimal_token.h"
+#include "keyframe_trailer.h"
 #include "replace_file.h"
 #include "token_stream.h"
 
@@ -44,7 +46,7 @@ void appendLine(std::string& text, const char* format, T value) {
 
 }  // namespace
 
-std::string formatKeyframes(const Keyframe* table, int maxValid) {
+std::string formatKeyframes(const Keyframe* table, int maxValid, const AnimationSettings& settings) {
     const CNumericLocale numbersAsInC;
     std::string text;
     appendLine(text, "%d\n", maxValid);
@@ -56,6 +58,7 @@ std::string formatKeyframes(const Keyframe* table, int maxValid) {
         for (float value : keyframe.dofs) appendLine(text, "%f\n", value);
         text += '\n';
     }
+    if (needsTrailer(table, maxValid, settings)) appendTrailer(text, table, maxValid, settings);
     return text;
 }
 
@@ -76,6 +79,28 @@ public:
     }
     // Marks the number read last as unacceptable though well-formed.
     void rejectLast() { badLine = tokens.line(); }
+
+    // After the last block: the trailer, where the next line holds its
+    // first word alone; anything else there is no concern of the reader.
+    LoadResult readRest(KeyframeValues* blocks, int count, AnimationSettings* settings) {
+        // By length: a token may hold a NUL.
+        const size_t length = sizeof TRAILER_FIRST_WORD - 1;
+        if (tokens.next() != TokenStream::Token || tokens.tooLong() || tokens.length() != length ||
+            std::memcmp(tokens.text(), TRAILER_FIRST_WORD, length) != 0)
+            return {LoadResult::Loaded, 0, 0};
+        const int firstLine = tokens.line();
+        errno = 0;  // so that a failed read leaves its own reason
+        const TokenStream::Status status = tokens.next();
+        if (status == TokenStream::ReadError) return {LoadResult::OpenFailed, 0, errno != 0 ? errno : EIO};
+        if (status == TokenStream::Token && tokens.line() == firstLine) return {LoadResult::Loaded, 0, 0};
+        const TrailerRead trailer = readTrailer(tokens, status, blocks, count, settings);
+        switch (trailer.kind) {
+        case TrailerRead::Read: return {LoadResult::Loaded, 0, 0};
+        case TrailerRead::Invalid: return {LoadResult::Invalid, trailer.line, 0};
+        case TrailerRead::ReadError: break;
+        }
+        return {LoadResult::OpenFailed, 0, trailer.error};
+    }
 
 private:
     template <typename T>
@@ -98,7 +123,7 @@ private:
     int badLine = 0;
 };
 
-LoadResult readBlocks(FILE* file, KeyframeValues* blocks, int* count) {
+LoadResult readBlocks(FILE* file, KeyframeValues* blocks, int* count, AnimationSettings* settings) {
     NumberReader numbers(file);
     int last = 0;
     if (!numbers.readInt(&last)) return numbers.failure();
@@ -112,7 +137,7 @@ LoadResult readBlocks(FILE* file, KeyframeValues* blocks, int* count) {
             if (!numbers.readFloat(&blocks[i].dofs[d])) return numbers.failure();
     }
     *count = last + 1;
-    return {LoadResult::Loaded, 0, 0};
+    return numbers.readRest(blocks, *count, settings);
 }
 
 // The keyframe file's way of being put in place; see saveKeyframes.
@@ -127,12 +152,12 @@ ReplaceOptions keyframeFileReplacement() {
 
 }  // namespace
 
-SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid) {
+SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid, const AnimationSettings& settings) {
     for (int i = 0; i <= maxValid; i++) {
         const int value = table[i].firstNonFiniteValue();
         if (value >= 0) return {SaveResult::NotFinite, 0, i, value, false};
     }
-    const std::string text = formatKeyframes(table, maxValid);
+    const std::string text = formatKeyframes(table, maxValid, settings);
     const ReplaceResult replaced = replaceFileContents(path, text.data(), text.size(), keyframeFileReplacement());
     switch (replaced.kind) {
     case ReplaceResult::Replaced: return {SaveResult::Saved, 0, 0, 0, false};
@@ -144,7 +169,7 @@ SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid) 
     return {SaveResult::WriteFailed, replaced.error, 0, 0, replaced.damaged};
 }
 
-LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid) {
+LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid, AnimationSettings* settings) {
     // Without O_NONBLOCK, opening a FIFO waits until something opens it for
     // writing, and the whole program with it.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -166,23 +191,25 @@ LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid) {
         close(fd);
         return {LoadResult::OpenFailed, 0, error};
     }
-    const LoadResult result = readKeyframes(file, table, maxValid);
+    const LoadResult result = readKeyframes(file, table, maxValid, settings);
     fclose(file);
     return result;
 }
 
-LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid) {
+LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid, AnimationSettings* settings) {
     KeyframeValues blocks[MAX_KEYFRAMES];
     int count = 0;
-    const LoadResult result = readBlocks(file, blocks, &count);
+    AnimationSettings read;
+    const LoadResult result = readBlocks(file, blocks, &count, &read);
     if (result.kind != LoadResult::Loaded) return result;
 
     for (int i = 0; i < count; i++) table[i].setValues(blocks[i]);
     *maxValid = count - 1;
+    if (settings) *settings = read;
     return result;
 }
 
-LoadResult loadKeyframesFromStream(FILE* stream, Keyframe* table, int* maxValid) {
+LoadResult loadKeyframesFromStream(FILE* stream, Keyframe* table, int* maxValid, AnimationSettings* settings) {
     // Read whole before any of it is parsed, so that the limit is the one a
     // file has: on its whole size, not on where its last keyframe ends.
     std::string bytes;
@@ -198,7 +225,7 @@ LoadResult loadKeyframesFromStream(FILE* stream, Keyframe* table, int* maxValid)
     if (ferror(stream)) return {LoadResult::OpenFailed, 0, errno != 0 ? errno : EIO};
     FILE* memory = fmemopen(&bytes[0], bytes.size(), "rb");
     if (!memory) return {LoadResult::OpenFailed, 0, errno};
-    const LoadResult result = readKeyframes(memory, table, maxValid);
+    const LoadResult result = readKeyframes(memory, table, maxValid, settings);
     fclose(memory);
     return result;
 }

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "keyframe.h"
+#include "keyframe_trailer.h"
 
 // The keyframe file: the index of the last keyframe, then for each keyframe
 // its ID, its time and its NUM_DOFS values, one number per line, each block
-// followed by an empty line.
+// followed by an empty line; then, where the animation needs it, the trailer
+// with each keyframe's interpolation, the loop and the view
+// (keyframe_trailer.h). A table of Smooth keyframes with the default
+// settings is written without one, as files were before it existed.
 
 // Far more than any keyframe file can hold even with generous white space (a
 // full table as the save writes it takes under 40 KiB); a larger file is
@@ -36,11 +40,13 @@ struct SaveResult {
 // replace_file.h describes, flushed to the disk, following a symbolic link to
 // the file it leads to, written over in place only where the directory
 // refuses a new file, and clearing temporaries a kill left for it.
-SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid);
+SaveResult saveKeyframes(const char* path, const Keyframe* table, int maxValid,
+                         const AnimationSettings& settings = AnimationSettings());
 
-// The bytes saveKeyframes writes for table[0] .. table[maxValid] when every
-// value is finite.
-std::string formatKeyframes(const Keyframe* table, int maxValid);
+// The bytes saveKeyframes writes for table[0] .. table[maxValid] and
+// `settings` when every value is finite.
+std::string formatKeyframes(const Keyframe* table, int maxValid,
+                            const AnimationSettings& settings = AnimationSettings());
 
 struct LoadResult {
     enum Kind {
@@ -55,24 +61,28 @@ struct LoadResult {
     int error;  // for OpenFailed: the errno
 };
 
-// Reads `path` into table[0] .. table[N] and *maxValid = N. Numbers may be
-// separated by any white space; whatever follows the last block is ignored.
-// The whole file is checked before anything is stored: a file that is short,
-// holds a token of the wrong kind (an ID must be an integer; NaN, infinities,
-// numbers beyond a float and tokens over 64 characters are refused), or a
-// count outside 0 .. MAX_KEYFRAMES - 1 leaves the table and *maxValid exactly
-// as they were. For a short file `line` is its last line (1 when empty).
-// Opening never waits: a FIFO at `path` is refused, not read.
-LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid);
+// Reads `path` into table[0] .. table[N] and *maxValid = N, and what the
+// trailer holds into *settings when given (the defaults, inFile false, for a
+// file without one); without a trailer every keyframe read is Smooth.
+// Numbers may be separated by any white space; whatever follows the last
+// block is ignored unless it is a trailer. The whole file is checked before
+// anything is stored: a file that is short, holds a token of the wrong kind
+// (an ID must be an integer; NaN, infinities, numbers beyond a float and
+// tokens over 64 characters are refused), a count outside 0 ..
+// MAX_KEYFRAMES - 1, or a trailer that is not as keyframe_trailer.h says
+// leaves the table, *maxValid and *settings exactly as they were. For a
+// short file `line` is its last line (1 when empty). Opening never waits: a
+// FIFO at `path` is refused, not read.
+LoadResult loadKeyframes(const char* path, Keyframe* table, int* maxValid, AnimationSettings* settings = nullptr);
 
 // loadKeyframes on a file already open for reading, from where it stands:
 // the same reading and checks, but none of the file's kind or size.
-LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid);
+LoadResult readKeyframes(FILE* file, Keyframe* table, int* maxValid, AnimationSettings* settings = nullptr);
 
 // loadKeyframes on a stream whose size cannot be known before it is read,
 // such as standard input: the stream is read up to its end, and one that
 // runs past MAX_KEYFRAME_FILE_BYTES is refused as TooLarge as soon as it
 // does, as a file of that size is, so that an endless one ends too.
-LoadResult loadKeyframesFromStream(FILE* stream, Keyframe* table, int* maxValid);
+LoadResult loadKeyframesFromStream(FILE* stream, Keyframe* table, int* maxValid, AnimationSettings* settings = nullptr);
 
 #endif

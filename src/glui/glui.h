@@ -2,8 +2,8 @@
 #define QUILLO_GLUI_H
 
 // A small GLUI-compatible control layer: top-level GLUT windows holding
-// panels, columns, spinners, buttons, checkboxes, static text, radio groups
-// and timelines, most of them with values bound to the application's
+// panels, columns, spinners, buttons, checkboxes, static text, radio groups,
+// timelines and curve views, most of them with values bound to the application's
 // variables ("live variables").
 // Drawing, text editing and hit testing are done by Dear ImGui.
 //
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "glui_controls.h"
+#include "glui_curve_view.h"
 #include "glui_metrics.h"
 #include "glui_paint_hook.h"
 #include "glui_types.h"
@@ -52,6 +53,8 @@ public:
     GLUI_RadioGroup* add_radiogroup_to_panel(GLUI_Panel* panel, int* live_var = nullptr, int id = -1,
                                              GLUI_CB cb = GLUI_CB());
     GLUI_RadioButton* add_radiobutton_to_group(GLUI_RadioGroup* group, const char* name);
+    GLUI_CurveView* add_curve_view(const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
+    GLUI_CurveView* add_curve_view_to_panel(GLUI_Panel* panel, const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
     void set_main_gfx_window(int window_id);
     int get_main_gfx_window() const { return main_gfx_window; }
     // Shows the bound variables' current values, brought within limits.
@@ -59,6 +62,20 @@ public:
     // Called when text typed into one of the window's spinners cannot be
     // read as a number; the spinner keeps its value either way.
     void set_invalid_text_func(void (*f)(GLUI_Spinner* spinner, const char* text)) { invalid_text_func = f; }
+    // Called after a frame in which the left mouse button went down over one
+    // of the window's controls (other than a panel), with that control: for
+    // a program that follows what the user works on.
+    void set_press_func(void (*f)(GLUI_Control* control)) { press_func = f; }
+    // Hides the window or shows it again, where it stood; a hidden window is
+    // left out of the control map. Without a window only recorded.
+    void show();
+    void hide();
+    bool is_shown() const { return shown; }
+    // Moves the window to stand at (x, y), or as near as the screen lets it
+    // be seen whole. Without a window nothing happens.
+    void set_position(int x, int y);
+    // The screen's size; false while unknown (no window).
+    bool get_screen_size(int& width, int& height) const;
 
     const std::string& get_name() const { return name; }
     bool has_window() const { return state != nullptr; }
@@ -123,6 +140,8 @@ private:
     void paint_changes() override;
     void build_frame();
     void take_unclaimed_tab(const GLUI_DrawContext& frame);
+    // The control a press in this frame went down on, for press_func.
+    void report_press();
     void run_after_frame();
     // Input that arrives while a control's callback runs is dropped; true
     // when it held a press of Escape.
@@ -152,6 +171,8 @@ private:
     bool painting = false;                       // a frame of this window is being built
     std::vector<std::function<void()>> pending;  // to run after the frame
     void (*invalid_text_func)(GLUI_Spinner*, const char*) = nullptr;
+    void (*press_func)(GLUI_Control*) = nullptr;
+    bool shown = true;
     bool escape_while_busy = false;  // Escape was pressed while a callback ran
     bool wants_ticks = false;        // the last frame had a control held
     // A change that only repaint_areas show; and whether the next repaint

@@ -25,6 +25,7 @@ const char* GLUI_Control::get_kind_name() const {
     case GLUI_Kind::RadioButton: return "radiobutton";
     case GLUI_Kind::Separator: return "separator";
     case GLUI_Kind::Timeline: return "timeline";
+    case GLUI_Kind::CurveView: return "curves";
     }
     return "";
 }

@@ -44,7 +44,7 @@ std::string glui_control_map_lines(const std::string& window_name,
         const GLUI_Kind kind = control->get_kind();
         const bool labelled = kind == GLUI_Kind::Panel || kind == GLUI_Kind::Spinner || kind == GLUI_Kind::Button ||
                               kind == GLUI_Kind::Checkbox || kind == GLUI_Kind::RadioButton ||
-                              kind == GLUI_Kind::Timeline;
+                              kind == GLUI_Kind::Timeline || kind == GLUI_Kind::CurveView;
         out += window_name;
         out += '\t';
         out += control->get_kind_name();

@@ -15,7 +15,18 @@ struct GLUI_Metrics;
 struct GLUI_DrawContext;
 struct ImGuiInputTextCallbackData;
 
-enum class GLUI_Kind { Panel, Spinner, Button, Checkbox, StaticText, RadioGroup, RadioButton, Separator, Timeline };
+enum class GLUI_Kind {
+    Panel,
+    Spinner,
+    Button,
+    Checkbox,
+    StaticText,
+    RadioGroup,
+    RadioButton,
+    Separator,
+    Timeline,
+    CurveView
+};
 
 // A rectangle in window pixels, origin at the window's top-left corner.
 struct GLUI_Rect {
@@ -350,8 +361,11 @@ private:
 // each of the times the program sets (its keyframes), the selected tick
 // highlighted, and a playhead. A click or a drag on the track, or the mouse
 // wheel over it, runs the callback, which reads what was picked with
-// get_pick and the get_picked_* calls. The label names the control (control
-// map, find_control); the track shows no text. It takes no keyboard focus.
+// get_pick and the get_picked_* calls. A drag that starts on a tick drags
+// that tick: while it lasts the track keeps the end it had at the press, so
+// that the pointer keeps its time however the program moves the end. The
+// label names the control (control map, find_control); the track shows no
+// text. It takes no keyboard focus.
 class GLUI_Timeline : public GLUI_Control {
 public:
     GLUI_Timeline(GLUI* glui, const char* label, int id, GLUI_CB cb);
@@ -374,8 +388,16 @@ public:
     //   (the nearest); get_picked_tick is its index, get_picked_time its time.
     // - GLUI_TIMELINE_PICK_WHEEL: get_wheel_steps is +1 per notch turned up
     //   (forward in time), -1 per notch down; get_picked_time the playhead.
-    // get_last_change tells a click (new) from the moves of a drag
-    // (continued) and the wheel's notches (repeated).
+    // - GLUI_TIMELINE_PICK_TICK_DRAG: the pointer moved in a drag that
+    //   started with a press on tick get_picked_tick (which picked that tick
+    //   first); get_picked_time is the tick's time at the press moved by as
+    //   much time as the pointer moved across, within 0 .. end.
+    // - GLUI_TIMELINE_PICK_TICK_DROP: that drag let go; get_picked_time as
+    //   at its last move.
+    // - GLUI_TIMELINE_PICK_TICK_CANCEL: Escape pressed during that drag,
+    //   which is then over: neither moves nor the release report anything.
+    // get_last_change tells a click (new) from the moves of a drag and its
+    // end (continued) and the wheel's notches (repeated).
     int get_pick() const { return pick.kind; }
     float get_picked_time() const { return pick.time; }
     int get_picked_tick() const { return pick.tick; }
@@ -383,9 +405,15 @@ public:
     static const int TICK_REACH = 4;
 
     // Behave like the user's: a click at window x (clamped to the track),
-    // the wheel turned by `steps` notches (up > 0). The callback runs at once.
+    // the wheel turned by `steps` notches (up > 0); a press at window x, the
+    // pointer moved to x with the button held, the release, Escape. The
+    // callback runs at once.
     void user_click(float x);
     void user_wheel(int steps);
+    void user_press(float x);
+    void user_move(float x);
+    void user_release();
+    void user_escape();
 
     // Layer internals.
     float natural_width(const GLUI_Metrics& m) override;
@@ -418,7 +446,15 @@ private:
     // Runs the callback with `p` as the pick and `change` as its
     // get_last_change, at once or after the frame.
     void report(const Pick& p, bool deferred, int change);
-    void handle_input(bool activated, bool active);
+    void handle_input(bool activated, bool active, bool deactivated, bool escape);
+    // The pointer's part in a press, in window x; each reports at once or
+    // after the frame.
+    void press(float x, bool deferred);
+    void move(float x, bool deferred);
+    void release(bool deferred);
+    void escape(bool deferred);
+    // The end the program set while a tick was held takes effect.
+    void apply_held_end();
     void paint(GLUI_DrawContext& frame) const;
 
     std::vector<float> ticks;
@@ -431,6 +467,13 @@ private:
     // A drag: reported once the pointer has moved a few pixels from the press.
     float press_x = 0, last_x = 0;
     bool dragging = false;
+    // A press on a tick: which one and its time then; the end set while it
+    // is held waits in held_end.
+    int held_tick = -1;
+    float held_tick_time = 0;
+    float held_end = 0;
+    bool called_off = false;  // Escape ended the drag before the release
+    Pick pick_in_drag;        // what the drag's last move reported
 };
 
 class GLUI_Separator : public GLUI_Control {

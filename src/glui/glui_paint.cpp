@@ -78,6 +78,7 @@ void GLUI::build_frame() {
                            nullptr};
     main_panel->draw(frame);
     take_unclaimed_tab(frame);
+    report_press();
     ImGui::End();
     ImGui::Render();
     wants_ticks = frame.wants_ticks;
@@ -94,6 +95,40 @@ void GLUI::take_unclaimed_tab(const GLUI_DrawContext& frame) {
     const ImGuiIO& io = ImGui::GetIO();
     if (focus_request != nullptr || ImGui::GetActiveID() != 0 || !ImGui::IsKeyPressed(io.KeyMap[ImGuiKey_Tab])) return;
     request_focus(next_focusable(last_focused, io.KeyShift ? -1 : 1));
+}
+
+void GLUI::report_press() {
+    if (!press_func || !ImGui::IsMouseClicked(ImGuiMouseButton_Left) || !ImGui::IsMousePosValid()) return;
+    const ImVec2 at = ImGui::GetIO().MousePos;
+    for (const auto& control : controls) {
+        const GLUI_Rect& r = control->get_rect();
+        if (control->get_kind() == GLUI_Kind::Panel || at.x < r.x || at.x >= r.x + r.w || at.y < r.y ||
+            at.y >= r.y + r.h)
+            continue;
+        GLUI_Control* pressed = control.get();
+        after_frame([this, pressed] { press_func(pressed); });
+        return;
+    }
+}
+
+void GLUI::show() {
+    if (shown) return;
+    shown = true;
+    if (!state) return;
+    glui_show_window(*state, true);
+    map_stale = true;
+    content_changed();
+}
+
+void GLUI::hide() {
+    if (!shown) return;
+    shown = false;
+    if (!state) return;
+    glui_show_window(*state, false);
+    if (glui_control_map_enabled()) {
+        glui_control_map_set(this, std::string());
+        glui_control_map_flush();
+    }
 }
 
 // Builds frames for the queued input (when with_input), draws the last one,
@@ -177,7 +212,7 @@ void GLUI::paint_changes() {
 // The control map places the controls by the window's screen origin, which
 // the platform learns once the window is shown and again when it moves.
 void GLUI::update_control_map() {
-    if (!glui_control_map_enabled()) return;
+    if (!glui_control_map_enabled() || !shown) return;
     int x, y;
     if (!get_screen_origin(x, y)) return;
     if (map_stale || !origin_mapped || x != mapped_x || y != mapped_y) {

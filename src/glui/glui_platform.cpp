@@ -370,20 +370,49 @@ GLUI_WindowState* glui_open_window(GLUI_PaintHook* hook, ImGuiContext* context, 
     return s;
 }
 
+namespace {
+
+// A window that does not fit where it was asked to stand moves just far
+// enough left and up to be seen whole. The window must be current.
+void fit_where_asked(GLUI_WindowState& s) {
+    int x = s.asked_x, y = s.asked_y;
+    glui_fit_on_screen(x, y, s.wanted_width, s.wanted_height, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    if (x != s.placed_x || y != s.placed_y) {
+        glutPositionWindow(x, y);
+        s.placed_x = x;
+        s.placed_y = y;
+    }
+}
+
+}  // namespace
+
 void glui_resize_window(GLUI_WindowState& s, int width, int height) {
     if (width == s.wanted_width && height == s.wanted_height) return;
     s.wanted_width = width;
     s.wanted_height = height;
     GLUI_CurrentWindow window(s.window_id);
     glutReshapeWindow(width, height);
-    // A window that no longer fits where it was asked to stand moves just
-    // far enough left and up to be seen whole.
-    int x = s.asked_x, y = s.asked_y;
-    glui_fit_on_screen(x, y, width, height, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
-    if (x != s.placed_x || y != s.placed_y) {
-        glutPositionWindow(x, y);
-        s.placed_x = x;
-        s.placed_y = y;
+    fit_where_asked(s);
+}
+
+void glui_place_window(GLUI_WindowState& s, int x, int y) {
+    s.asked_x = x;
+    s.asked_y = y;
+    GLUI_CurrentWindow window(s.window_id);
+    fit_where_asked(s);
+}
+
+void glui_screen_size(int& width, int& height) {
+    width = glutGet(GLUT_SCREEN_WIDTH);
+    height = glutGet(GLUT_SCREEN_HEIGHT);
+}
+
+void glui_show_window(GLUI_WindowState& s, bool shown) {
+    GLUI_CurrentWindow window(s.window_id);
+    if (shown) {
+        glutShowWindow();
+    } else {
+        glutHideWindow();
     }
 }
 

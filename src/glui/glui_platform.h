@@ -66,6 +66,15 @@ GLUI_WindowState* glui_open_window(GLUI_PaintHook* hook, ImGuiContext* context, 
 // up just far enough to be seen whole.
 void glui_resize_window(GLUI_WindowState& state, int width, int height);
 
+// Has the window stand at (x, y), moved left and up as glui_resize_window
+// moves it where it would not be seen whole.
+void glui_place_window(GLUI_WindowState& state, int x, int y);
+// The screen's size in pixels.
+void glui_screen_size(int& width, int& height);
+
+// Maps the window (where it stood) or unmaps it.
+void glui_show_window(GLUI_WindowState& state, bool shown);
+
 // Called with the window's state when a mouse button goes down in a control
 // window, before the press is queued for it; null for none.
 void glui_set_press_func(void (*f)(GLUI_WindowState& pressed));

@@ -66,9 +66,21 @@ std::string GLUI_Timeline::playhead_text(float time) {
 
 void GLUI_Timeline::set_end(float time) {
     const float e = time > 0 ? time : 0.0f;  // NaN too
+    // A tick being dragged keeps the time under the pointer: the program
+    // that moves the last keyframe moves the end with it.
+    if (held_tick >= 0) {
+        held_end = e;
+        return;
+    }
     if (e == end) return;
     end = e;
     content_changed_within(track);
+}
+
+void GLUI_Timeline::apply_held_end() {
+    if (held_tick < 0) return;
+    held_tick = -1;
+    set_end(held_end);
 }
 
 void GLUI_Timeline::user_click(float x) {
@@ -78,6 +90,63 @@ void GLUI_Timeline::user_click(float x) {
 void GLUI_Timeline::user_wheel(int steps) {
     if (steps == 0) return;
     report(wheel_pick(steps), false, GLUI_CHANGE_REPEATED);
+}
+
+void GLUI_Timeline::user_press(float x) { press(x, false); }
+
+void GLUI_Timeline::user_move(float x) { move(x, false); }
+
+void GLUI_Timeline::user_release() { release(false); }
+
+void GLUI_Timeline::user_escape() { escape(false); }
+
+void GLUI_Timeline::press(float x, bool deferred) {
+    press_x = last_x = x;
+    dragging = called_off = false;
+    const Pick p = click_at(x);
+    held_tick = p.kind == GLUI_TIMELINE_PICK_TICK ? p.tick : -1;
+    held_tick_time = p.time;
+    held_end = end;
+    report(p, deferred, GLUI_CHANGE_NEW);
+}
+
+void GLUI_Timeline::move(float x, bool deferred) {
+    if (x == last_x || called_off) return;
+    if (!dragging && std::fabs(x - press_x) >= DRAG_THRESHOLD) dragging = true;
+    if (!dragging) return;
+    last_x = x;
+    Pick p;
+    if (held_tick >= 0) {
+        p.kind = GLUI_TIMELINE_PICK_TICK_DRAG;
+        p.tick = held_tick;
+        const float span = columns_spanned();
+        const float moved = span > 0 ? (x - press_x) / span * end : 0.0f;
+        p.time = std::max(0.0f, std::min(end, held_tick_time + moved));
+    } else {
+        p.kind = GLUI_TIMELINE_PICK_TIME;
+        p.time = time_at(x);
+    }
+    pick_in_drag = p;
+    report(p, deferred, GLUI_CHANGE_CONTINUED);
+}
+
+void GLUI_Timeline::release(bool deferred) {
+    const bool dropped = dragging && held_tick >= 0 && !called_off;
+    dragging = false;
+    apply_held_end();
+    if (!dropped) return;
+    Pick p = pick_in_drag;
+    p.kind = GLUI_TIMELINE_PICK_TICK_DROP;
+    report(p, deferred, GLUI_CHANGE_CONTINUED);
+}
+
+void GLUI_Timeline::escape(bool deferred) {
+    if (!dragging || held_tick < 0 || called_off) return;
+    called_off = true;
+    Pick p = pick_in_drag;
+    p.kind = GLUI_TIMELINE_PICK_TICK_CANCEL;
+    apply_held_end();
+    report(p, deferred, GLUI_CHANGE_CONTINUED);
 }
 
 float GLUI_Timeline::first_column() const { return track.x + TICK_REACH; }
@@ -169,32 +238,25 @@ void GLUI_Timeline::draw(GLUI_DrawContext& frame) {
     ImGui::InvisibleButton("##timeline", ImVec2(track.w, track.h));
     const bool activated = ImGui::IsItemActivated();
     const bool active = ImGui::IsItemActive();
+    const bool deactivated = ImGui::IsItemDeactivated();
     ImGui::PopID();
-    handle_input(activated, active);
+    handle_input(activated, active, deactivated, frame.escape_pressed);
     paint(frame);
 }
 
-void GLUI_Timeline::handle_input(bool activated, bool active) {
+void GLUI_Timeline::handle_input(bool activated, bool active, bool deactivated, bool escape_pressed) {
     const ImGuiIO& io = ImGui::GetIO();
     // The pointer's position is unknown for a frame when it leaves the
     // window during a drag; the drag goes on where it comes back.
     const bool known = ImGui::IsMousePosValid();
     const float x = std::floor(io.MousePos.x);
     if (activated && known) {
-        press_x = last_x = x;
-        dragging = false;
-        report(click_at(x), true, GLUI_CHANGE_NEW);
-    } else if (active && known && x != last_x) {
-        if (!dragging && std::fabs(x - press_x) >= DRAG_THRESHOLD) dragging = true;
-        if (dragging) {
-            last_x = x;
-            Pick p;
-            p.kind = GLUI_TIMELINE_PICK_TIME;
-            p.time = time_at(x);
-            report(p, true, GLUI_CHANGE_CONTINUED);
-        }
+        press(x, true);
+    } else if (active && known) {
+        move(x, true);
     }
-    if (!active) dragging = false;
+    if (active && escape_pressed) escape(true);
+    if (deactivated) release(true);
 
     if (io.MouseWheel != 0 && ImGui::GetActiveID() == 0 &&
         ImGui::IsMouseHoveringRect(ImVec2(track.x, track.y), ImVec2(track.x + track.w, track.y + track.h))) {

@@ -20,9 +20,23 @@ enum {
 // What a timeline's callback was run for (GLUI_Timeline::get_pick).
 enum {
     GLUI_TIMELINE_PICK_NONE = 0,
-    GLUI_TIMELINE_PICK_TIME = 1,   // a click or a drag at a time on the track
-    GLUI_TIMELINE_PICK_TICK = 2,   // a click on (within a few pixels of) a tick
-    GLUI_TIMELINE_PICK_WHEEL = 3,  // the mouse wheel turned over the track
+    GLUI_TIMELINE_PICK_TIME = 1,         // a click or a drag at a time on the track
+    GLUI_TIMELINE_PICK_TICK = 2,         // a click on (within a few pixels of) a tick
+    GLUI_TIMELINE_PICK_WHEEL = 3,        // the mouse wheel turned over the track
+    GLUI_TIMELINE_PICK_TICK_DRAG = 4,    // the pointer moved in a drag that started on a tick
+    GLUI_TIMELINE_PICK_TICK_DROP = 5,    // ... and let go there
+    GLUI_TIMELINE_PICK_TICK_CANCEL = 6,  // ... and called off with Escape
+};
+
+// What a curve view's callback was run for (GLUI_CurveView::get_pick).
+enum {
+    GLUI_CURVES_PICK_NONE = 0,
+    GLUI_CURVES_PICK_KEY = 1,         // a press on (within a few pixels of) a key's point
+    GLUI_CURVES_PICK_KEY_TIME = 2,    // the pointer moved across in a drag that started on a point
+    GLUI_CURVES_PICK_KEY_VALUE = 3,   // ... or up and down
+    GLUI_CURVES_PICK_KEY_DROP = 4,    // ... and let go there
+    GLUI_CURVES_PICK_KEY_CANCEL = 5,  // ... and called off with Escape
+    GLUI_CURVES_PICK_STEP = 6,        // Up (-1) or Down (+1) over the view: another curve
 };
 
 // How a user's change of a control stands to the change before it

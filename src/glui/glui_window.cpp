@@ -103,6 +103,17 @@ GLUI_RadioButton* GLUI::add_radiobutton_to_group(GLUI_RadioGroup* group, const c
     return button;
 }
 
+GLUI_CurveView* GLUI::add_curve_view(const char* name, int id, GLUI_CB cb) {
+    return add_curve_view_to_panel(nullptr, name, id, cb);
+}
+
+GLUI_CurveView* GLUI::add_curve_view_to_panel(GLUI_Panel* panel, const char* name, int id, GLUI_CB cb) {
+    GLUI_CurveView* view = adopt(new GLUI_CurveView(this, name, id, cb));
+    panel_or_main(panel)->add(view);
+    layout_changed();
+    return view;
+}
+
 void GLUI::set_main_gfx_window(int window_id) { main_gfx_window = window_id; }
 
 void GLUI::sync_live() {
@@ -119,6 +130,16 @@ void GLUI::sync_live() {
     } else if (changed) {
         content_changed_within(area);
     }
+}
+
+void GLUI::set_position(int x, int y) {
+    if (state) glui_place_window(*state, x, y);
+}
+
+bool GLUI::get_screen_size(int& width, int& height) const {
+    if (!state) return false;
+    glui_screen_size(width, height);
+    return width > 0 && height > 0;
 }
 
 bool GLUI::get_screen_origin(int& x, int& y) const {

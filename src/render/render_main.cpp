@@ -75,13 +75,32 @@ bool makeDirectories(const std::string& path, std::string& error) {
     return true;
 }
 
+// The keyframes with their modes, the loop, and the view the file was saved
+// with (the start view where it holds none).
 bool loadAnimation(const std::string& path, AnimationDocument& animation) {
-    const LoadResult result = path == "-"
-                                  ? loadKeyframesFromStream(stdin, animation.keyframes, &animation.maxValidKeyframe)
-                                  : loadKeyframes(path.c_str(), animation.keyframes, &animation.maxValidKeyframe);
-    if (result.kind == LoadResult::Loaded) return true;
+    AnimationSettings settings;
+    Keyframe* table = animation.keyframes;
+    int* maxValid = &animation.maxValidKeyframe;
+    const LoadResult result = path == "-" ? loadKeyframesFromStream(stdin, table, maxValid, &settings)
+                                          : loadKeyframes(path.c_str(), table, maxValid, &settings);
+    if (result.kind == LoadResult::Loaded) {
+        animation.loop = settings.loop;
+        takePicture(animation.view, settings.view);
+        return true;
+    }
     say("%s", keyframeLoadFailure(path == "-" ? "(standard input)" : path, result).c_str());
     return false;
+}
+
+// The file's view, with what the command line gives over it.
+RenderSettings settingsFor(const ViewSettings& view, const RenderOptions& options) {
+    RenderSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.renderStyle = options.styleGiven ? options.style : view.renderStyle;
+    settings.showFigure = options.figureGiven ? options.figure : view.showFigure != 0;
+    settings.camera = SceneCamera{options.cameraGiven ? options.camera : view.camera};
+    return settings;
 }
 
 // "241 frames" or "3 frames (10-12 of 25)": what a summary says of the range.
@@ -200,11 +219,7 @@ int render(const RenderOptions& options) {
                        std::to_string(video->encoder.encodedHeight()) + " for yuv420p";
     }
 
-    RenderSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.renderStyle = options.style;
-    settings.showFigure = options.figure;
+    const RenderSettings settings = settingsFor(animation.view, options);
     ProgressLine progress(stderr, isatty(STDERR_FILENO) && !options.quiet, range.count());
     const double renderStart = wallSeconds();
     RenderHooks hooks;

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <climits>
 
-#include "figure.h"
+#include "decimal_token.h"
 
 namespace {
 
@@ -72,15 +72,18 @@ bool parseChunk(const std::string& text, FrameSelection& frames, std::string& er
     return true;
 }
 
-bool parseStyle(const std::string& text, int& style) {
-    if (text == "wireframe")
-        style = RENDER_WIREFRAME;
-    else if (text == "solid")
-        style = RENDER_SOLID;
-    else if (text == "outlines")
-        style = RENDER_SOLID_OUTLINED;
-    else
-        return false;
+bool parseStyle(const std::string& text, int& style) { return renderStyleOfWord(text.data(), text.size(), &style); }
+
+// "X,Y,Z,YAW,TILT": five numbers, as the keyframe file's camera line holds them.
+bool parseCamera(const std::string& text, CameraPlacement& camera) {
+    double* const values[] = {&camera.x, &camera.y, &camera.z, &camera.yaw, &camera.tilt};
+    size_t start = 0;
+    for (size_t i = 0; i < 5; i++) {
+        const size_t comma = i < 4 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos || !parseFiniteDouble(text.data() + start, comma - start, values[i]))
+            return false;
+        start = comma + 1;
+    }
     return true;
 }
 
@@ -105,11 +108,12 @@ struct Option {
 };
 
 const Option OPTIONS[] = {
-    {'o', "output", true, "DIR"},  {'s', "size", true, "WxH"},     {0, "figure", false, nullptr},
-    {0, "style", true, "STYLE"},   {'f', "frames", true, "A-B"},   {0, "chunk", true, "K/N"},
-    {0, "video", true, "FILE"},    {0, "gltf", true, "FILE.glb"},  {0, "bvh", true, "FILE.bvh"},
-    {0, "format", true, "FORMAT"}, {0, "manifest", true, "FILE"},  {'q', "quiet", false, nullptr},
-    {'h', "help", false, nullptr}, {0, "version", false, nullptr},
+    {'o', "output", true, "DIR"},     {'s', "size", true, "WxH"},     {0, "figure", false, nullptr},
+    {0, "no-figure", false, nullptr}, {0, "style", true, "STYLE"},    {0, "camera", true, "X,Y,Z,YAW,TILT"},
+    {'f', "frames", true, "A-B"},     {0, "chunk", true, "K/N"},      {0, "video", true, "FILE"},
+    {0, "gltf", true, "FILE.glb"},    {0, "bvh", true, "FILE.bvh"},   {0, "format", true, "FORMAT"},
+    {0, "manifest", true, "FILE"},    {'q', "quiet", false, nullptr}, {'h', "help", false, nullptr},
+    {0, "version", false, nullptr},
 };
 
 const Option* findLong(const std::string& name) {
@@ -134,11 +138,17 @@ bool apply(const Option& option, const std::string& value, RenderOptions& option
     } else if (name == "size") {
         if (!parseSize(value, options.width, options.height))
             return error = "--size " + value + ": expected WxH, width and height from 1, like 640x480", false;
-    } else if (name == "figure") {
-        options.figure = true;
+    } else if (name == "figure" || name == "no-figure") {
+        options.figureGiven = true;
+        options.figure = name == "figure";
     } else if (name == "style") {
         if (!parseStyle(value, options.style))
             return error = "--style " + value + ": expected wireframe, solid or outlines", false;
+        options.styleGiven = true;
+    } else if (name == "camera") {
+        if (!parseCamera(value, options.camera))
+            return error = "--camera " + value + ": expected X,Y,Z,YAW,TILT, five numbers like 0,0,-7.5,30,10", false;
+        options.cameraGiven = true;
     } else if (name == "frames") {
         return parseFrames(value, options.frames, error);
     } else if (name == "chunk") {
@@ -273,8 +283,11 @@ std::string renderHelp() {
            "  -o, --output DIR | -   frame files go to DIR (default: .); - writes the frames to\n"
            "                         standard output as one PPM stream\n"
            "  -s, --size WxH         default 640x480\n"
-           "      --figure           draw the figure (default: the cube, as the view starts)\n"
-           "      --style wireframe|solid|outlines     default wireframe\n"
+           "      --figure           draw the figure; --no-figure: the cube\n"
+           "      --style wireframe|solid|outlines\n"
+           "      --camera X,Y,Z,YAW,TILT\n"
+           "                         the scene's translation and the orbit about the figure's root,\n"
+           "                         in degrees (the start view: 0,0,-7.5,0,0)\n"
            "  -f, --frames A-B       only frames A to B, inclusive; also A-, -B and N\n"
            "      --chunk K/N        the K-th (from 0) of N contiguous, near-equal ranges of the\n"
            "                         frames (of the --frames range, if one is given)\n"
@@ -293,6 +306,8 @@ std::string renderHelp() {
            "  -h, --help             this help\n"
            "      --version          the version\n"
            "\n"
+           "The figure, the style and the camera are the ones the keyframe file was saved with, where\n"
+           "it holds them, else the start view's (the cube, wireframe); the options above override them.\n"
            "A keyframe file of - is read from standard input. Exit status: 0 done, 1 a file could not\n"
            "be read or written, 2 bad options, 130 or 143 stopped by SIGINT or SIGTERM.\n";
 }

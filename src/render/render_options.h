@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame_files.h"
+#include "view_settings.h"
 
 // Which frames to render. A range is clipped to the animation's frames; a
 // chunk is one of `chunks` contiguous pieces of the frames the range leaves
@@ -26,8 +27,14 @@ struct RenderOptions {
     std::string output = ".";  // a directory, or "-": standard output
     bool outputGiven = false;
     int width = 640, height = 480;
-    bool figure = false;
-    int style = 0;  // as the "Render Style" radio group numbers it (figure.h)
+    // The view's settings the command line gives, over what the keyframe
+    // file holds: each is taken only where it was given.
+    bool figureGiven = false;
+    bool figure = false;  // --figure or --no-figure
+    bool styleGiven = false;
+    int style = 0;  // as the "Render Style" radio group numbers it (view_settings.h)
+    bool cameraGiven = false;
+    CameraPlacement camera;
     FrameSelection frames;
     std::string video;  // empty: frame files (or the stream) instead
     // The motion for other tools, a binary glTF and a BVH file; empty: none.

@@ -6,9 +6,7 @@
 
 #include "figure_mesh.h"
 #include "vector.h"
-
-// The render styles, numbered as the "Render Style" radio group numbers them.
-enum { RENDER_WIREFRAME = 0, RENDER_SOLID = 1, RENDER_SOLID_OUTLINED = 2 };
+#include "view_settings.h"  // the render styles
 
 // Draws the figure in a pose of NUM_DOFS values, with the torso's centre at
 // the origin of the current model-view frame; the pose's root translation is

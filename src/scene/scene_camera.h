@@ -22,6 +22,7 @@
 
 #include "matrix4.h"
 #include "vector.h"
+#include "view_settings.h"
 
 // The vertical field of view, in degrees, and the distances of the clipping
 // planes from the eye, in scene units.
@@ -45,22 +46,11 @@ struct ViewPixel {
     double x, y;
 };
 
-// The camera. The default is the start view; a camera with yaw and tilt 0
+// The camera: where it stands (view_settings.h) and what that makes of the
+// picture. The default is the start view; a camera with yaw and tilt 0
 // draws with exactly the calls of the presentation turn alone.
-struct SceneCamera {
-    // The translation of the whole scene, in scene units: the view looks
-    // down -z from the origin, so a more negative z is farther away; x and y
-    // pan parallel to the view.
-    double x = 0.0;
-    double y = 0.0;
-    double z = -7.5;
-    // The orbit about the figure's root, in degrees from the start view:
-    // yaw turns the scene about its vertical axis (the upright figure's
-    // length), tilt raises the camera above the figure's horizontal plane
-    // (negative: lowers it below).
-    double yaw = 0.0;
-    double tilt = 0.0;
-
+// SceneCamera{placement} is the camera standing there.
+struct SceneCamera : CameraPlacement {
     // The model-view matrix drawScene draws a pose with: from the figure's
     // frame of that pose (of NUM_DOFS values) into eye space.
     Matrix4 viewMatrix(const Vector& pose) const;

@@ -146,7 +146,7 @@ class SmallScreenTest(unittest.TestCase):
     """The control windows keep their places where those fit on the screen,
     else move left and up just enough, over the view if need be."""
 
-    def check(self, screen, args, kept):
+    def check(self, screen, args, kept, raised=None):
         width, height = (int(v) for v in screen.split("x")[:2])
         with harness.XServer(screen) as x:
             app, view = start_program(self, x, args)
@@ -163,14 +163,19 @@ class SmallScreenTest(unittest.TestCase):
                                     "%s at %r is not wholly on a %s screen" % (w.title, w.rect, screen))
                     if w.title in kept:
                         self.assertEqual((w.x, w.y), kept[w.title])
+                    if w.title in (raised or {}):
+                        # Too tall for its place: its own x, and up just far
+                        # enough that its bottom edge is the screen's.
+                        self.assertEqual((w.x, w.y), (raised[w.title], height - w.height))
             # The left leg's spinners, the farthest from the view's corner, work.
             type_into_spinner(x, app, JOINTS, "knee:", "30", 1, shown="30.000")
             type_into_spinner(x, app, KEYFRAMES, "Time:", "1.5", shown="1.500")
             app.stop()
 
     def test_1024x768_with_the_default_view(self):
-        # Joint Control, beside a 640-pixel view, would reach past 1024.
-        self.check("1024x768x24", (), kept={KEYFRAMES: (0, 480 + 64), "Render Control": (367, 480 + 64)})
+        # Joint Control, beside a 640-pixel view, would reach past 1024, and
+        # Render Control, below it, past 768.
+        self.check("1024x768x24", (), kept={KEYFRAMES: (0, 480 + 64)}, raised={"Render Control": 534})
 
     def test_1280x800_with_a_1280x720_view(self):
         # Beside and below the view there is no room for any control window.

@@ -91,12 +91,13 @@ class CheckboxTest(unittest.TestCase):
         X.key("space")
         shows("1", True)
         # A radio button takes no focus of its own: Tab goes on from the box
-        # to "Onion skin", the window's other checkbox, then the two export
-        # buttons, and round to the box.
+        # to "Onion skin" and "Show curves", the window's other checkboxes,
+        # then the two export buttons, and round to the box.
         choose_radio(X, app, RENDER, SOLID)
-        X.key("Tab", "Tab", "Tab", "Tab", "space")
+        X.key("Tab", "Tab", "Tab", "Tab", "Tab", "space")
         shows("0", False)
         app.wait_for_text(RENDER, "checkbox", "Onion skin", "0")
+        app.wait_for_text(RENDER, "checkbox", "Show curves", "0")
 
 
 class FigureOffTest(unittest.TestCase):

@@ -40,7 +40,9 @@ public:
         doc.joint_ui_data.setTime(time);
         *doc.joint_ui_data.getDOFPtr(HEAD) = head;
     }
-    EditState state() const { return EditState::capture(doc.keyframes, doc.maxValidKeyframe, doc.joint_ui_data); }
+    EditState state() const {
+        return EditState::capture(doc.keyframes, doc.maxValidKeyframe, doc.joint_ui_data, doc.loop);
+    }
 
     double now = 100.0;
     AnimationDocument doc{[this] { return now; }};
@@ -117,6 +119,19 @@ TEST_F(Document, EachOperationSaysWhatItDid) {
              t.doc.startAfresh();
          },
          [](AnimationDocument& d) { return d.loadFile("keyframes.txt"); }, "Status: Keyframes loaded successfully", 2},
+        {"choose an interpolation", [](Document& t) { t.editJoint(1, 0.0f, 0.0f); },
+         [](AnimationDocument& d) { return d.setInterpolation(InterpolationMode::Linear); },
+         "Status: Keyframe 1 to 2: Linear", 2},
+        {"choose the last keyframe's", [](Document& t) { t.editJoint(2, 0.0f, 0.0f); },
+         [](AnimationDocument& d) { return d.setInterpolation(InterpolationMode::SmoothNoOvershoot); },
+         "Status: Keyframe 2: Smooth, no overshoot, once a keyframe follows it", 2},
+        {"tick Loop where the last keyframe is not the first pose", [](Document&) {},
+         [](AnimationDocument& d) { return d.setLoop(true); },
+         "Status: Loop on; the last keyframe does not repeat the first pose, so the loop jumps where it restarts", 2},
+        {"tick Loop on a cycle", [](Document& t) { *t.doc.keyframes[2].getDOFPtr(ROOT_TRANSLATE_X) = 0.0f; },
+         [](AnimationDocument& d) { return d.setLoop(true); }, "Status: Loop on", 2},
+        {"clear Loop", [](Document& t) { t.doc.setLoop(true); }, [](AnimationDocument& d) { return d.setLoop(false); },
+         "Status: Loop off", 2},
         {"undo with nothing done", [](Document&) {}, [](AnimationDocument& d) { return d.undo(); },
          "Status: Nothing to undo", 2},
         {"redo with nothing undone", [](Document&) {}, [](AnimationDocument& d) { return d.redo(); },
@@ -202,6 +217,8 @@ TEST_F(Document, UndoAndRedoTakeBackAndRedoEveryKindOfStep) {
              t.doc.recordStep("playback");
          },
          "Status: Undid playback"},
+        {"Interpolation", [](Document& t) { t.doc.setInterpolation(InterpolationMode::Constant); },
+         "Status: Undid Interpolation of keyframe 1"},
     };
     for (const auto& s : steps) {
         doc.startAfresh();
@@ -271,6 +288,92 @@ TEST_F(Document, TheUnsavedMarkComparesOnlyWhatTheFileHolds) {
     doc.keyframes[2].setTime(2.5f);
     EXPECT_TRUE(doc.unsaved());
     EXPECT_EQ(doc.summary(), "Keyframes 0-2, 2.50 s, unsaved");
+
+    // The modes and the loop are the file's; the view is kept in it, but
+    // is no edit of the animation.
+    doc.saveFile("keyframes.txt");
+    doc.followEdits();
+    doc.keyframes[9].setMode(InterpolationMode::Linear);
+    doc.view.showFigure = 1;
+    doc.view.camera.yaw = 45.0;
+    EXPECT_FALSE(doc.unsaved());
+    editJoint(1, 0.0f, 0.0f);
+    doc.setInterpolation(InterpolationMode::Ease);
+    EXPECT_TRUE(doc.unsaved());
+    doc.undo();
+    EXPECT_FALSE(doc.unsaved());
+    doc.setLoop(true);
+    EXPECT_TRUE(doc.unsaved());
+}
+
+// Each slot keeps its own mode: Update Keyframe leaves it, Insert Keyframe
+// gives the new keyframe the one before it, and a file keeps them with the
+// loop and the view, which a load of a file that holds them brings back.
+TEST_F(Document, ModesLoopAndViewGoWithTheKeyframesAndTheFile) {
+    threeKeyframes();
+    editJoint(1, 0.0f, 0.0f);
+    doc.setInterpolation(InterpolationMode::Constant);
+    EXPECT_EQ(doc.selectedInterpolation(), InterpolationMode::Constant);
+    editJoint(1, 1.0f, 12.0f);
+    doc.updateSlot();
+    EXPECT_EQ(doc.keyframes[1].getMode(), InterpolationMode::Constant);
+    EXPECT_EQ(doc.keyframes[1].getDOF(HEAD), 12.0f);
+    editJoint(0, 1.5f, 0.0f);
+    doc.insertSlot();
+    EXPECT_EQ(doc.keyframes[2].getMode(), InterpolationMode::Constant);
+    EXPECT_EQ(doc.keyframes[3].getMode(), InterpolationMode::Smooth);
+    EXPECT_EQ(doc.selectedInterpolation(), InterpolationMode::Constant);
+    // Constant holds keyframe 1's pose until keyframe 2's time.
+    EXPECT_EQ(doc.getInterpolatedJointDOFS(1.25f)[HEAD], 12.0f);
+    EXPECT_EQ(doc.getInterpolatedJointDOFS(1.499f)[HEAD], 12.0f);
+    EXPECT_EQ(doc.getInterpolatedJointDOFS(1.5f)[HEAD], 0.0f);
+
+    doc.setLoop(true);
+    doc.view.renderStyle = RENDER_SOLID;
+    doc.view.camera.tilt = -10.0;
+    doc.view.onionSkin = 1;
+    doc.saveFile("looped.txt");
+    const Keyframe plain;
+    scratch::writeFile("plain.txt", formatKeyframes(&plain, 0));
+
+    doc.startAfresh();
+    doc.view.showFigure = 1;
+    doc.loadFile("plain.txt");  // holds no view: the view stays
+    EXPECT_FALSE(doc.loop);
+    EXPECT_EQ(doc.view.showFigure, 1);
+    EXPECT_EQ(doc.loadFile("looped.txt").status.rfind("Status: Keyframes loaded successfully", 0), 0u);
+    EXPECT_TRUE(doc.loop);
+    EXPECT_EQ(doc.keyframes[1].getMode(), InterpolationMode::Constant);
+    EXPECT_EQ(doc.keyframes[2].getMode(), InterpolationMode::Constant);
+    EXPECT_EQ(doc.view.renderStyle, RENDER_SOLID);
+    EXPECT_EQ(doc.view.showFigure, 0);  // as it was saved
+    EXPECT_EQ(doc.view.camera.tilt, -10.0);
+    EXPECT_EQ(doc.view.onionSkin, 0);  // the view's own, not the file's
+    EXPECT_FALSE(doc.unsaved());
+}
+
+// Where a cycle's last keyframe does not repeat the first pose the loop
+// jumps: said once when that comes about, not again at every edit after.
+TEST_F(Document, ALoopThatJumpsIsSaidOnce) {
+    const char* const NOTE = "; the last keyframe does not repeat the first pose, so the loop jumps where it restarts";
+    threeKeyframes();
+    EXPECT_EQ(doc.setLoop(true).status, std::string("Status: Loop on") + NOTE);
+    EXPECT_EQ(doc.undo().status, "Status: Undid Loop on");
+    EXPECT_FALSE(doc.loop);
+    EXPECT_EQ(doc.redo().status, std::string("Status: Redid Loop on") + NOTE);
+    EXPECT_TRUE(doc.loop);
+    editJoint(1, 1.0f, 5.0f);
+    EXPECT_EQ(doc.updateSlot().status, "Status: Keyframe 1 updated successfully");
+    // The last keyframe put right, then moved off the first pose again.
+    editJoint(2, 2.0f, 0.0f);
+    doc.joint_ui_data.setDOFVector(doc.keyframes[0].getDOFVector());
+    EXPECT_EQ(doc.updateSlot().status, "Status: Keyframe 2 updated successfully");
+    editJoint(2, 2.0f, 30.0f);
+    EXPECT_EQ(doc.updateSlot().status, std::string("Status: Keyframe 2 updated") + NOTE);
+    EXPECT_EQ(doc.undo().status, "Status: Undid Update Keyframe 2");
+    EXPECT_EQ(doc.redo().status, std::string("Status: Redid Update Keyframe 2") + NOTE);
+    doc.saveFile("keyframes.txt");
+    EXPECT_EQ(doc.loadFile("keyframes.txt").status, std::string("Status: Keyframes loaded successfully") + NOTE);
 }
 
 // What the animation shows: the interpolation, held within the joint

@@ -24,6 +24,7 @@
 #include "application.h"
 #include "control_display.h"
 #include "control_windows.h"
+#include "curve_window.h"
 #include "editing.h"
 #include "frame_files.h"
 #include "glui.h"
@@ -196,12 +197,16 @@ TEST(WindowSize, ComesFromExactlyTwoArguments) {
     }
 }
 
-// "Keyframe Control" must stay narrower than the 367 pixels before "Render
-// Control", and a long status message must read in full without widening it.
+// "Keyframe Control" and "Render Control" beside it must fit a 1024-pixel
+// screen, and a long status message must read in full without widening it.
 TEST_F(App, KeyframeControlStaysNarrowAndWrapsLongStatusText) {
     int width, height;
     keyframeControl()->measure(width, height);
-    EXPECT_LT(width, 367);
+    // Render Control stands beside it, 23 pixels on: both within a
+    // 1024-pixel screen.
+    int renderWidth, renderHeight;
+    GLUI_Master.find_glui("Render Control")->measure(renderWidth, renderHeight);
+    EXPECT_LE(width + 23 + renderWidth, 1024);
     GLUI_StaticText* status = staticText(0);
     const float oneLine = status->get_rect().h;
 
@@ -218,6 +223,48 @@ TEST_F(App, KeyframeControlStaysNarrowAndWrapsLongStatusText) {
         EXPECT_GE(r.h, oneLine) << message;
     }
     status->set_text("Status: Ready");
+}
+
+// "Interpolation" shows the mode of the keyframe "Keyframe ID:" names,
+// however it came to name it, and a click sets that keyframe's; "Loop"
+// shows and sets the document's. Undo brings both back into the controls.
+TEST_F(App, InterpolationAndLoopShowAndSetTheDocuments) {
+    GLUI* keyframes = keyframeControl();
+    GLUI_RadioGroup* modes = nullptr;  // the window's one radio group
+    for (const auto& control : keyframes->get_controls())
+        if (!modes) modes = dynamic_cast<GLUI_RadioGroup*>(control.get());
+    auto* loop = dynamic_cast<GLUI_Checkbox*>(keyframes->find_control("Loop"));
+    ASSERT_NE(modes, nullptr);
+    ASSERT_NE(loop, nullptr);
+    for (int i = 0; i < 3; i++) document.keyframes[i].setTime((float)i);
+    document.keyframes[2].setMode(InterpolationMode::Ease);
+    document.maxValidKeyframe = 2;
+    document.followEdits();
+
+    modes->user_select(static_cast<int>(InterpolationMode::Linear));
+    EXPECT_EQ(document.keyframes[0].getMode(), InterpolationMode::Linear);
+    EXPECT_EQ(statusText(), "Status: Keyframe 0 to 1: Linear");
+    EXPECT_EQ(document.summary(), "Keyframes 0-2, 2.00 s, unsaved");
+
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(2);  // typed
+    EXPECT_EQ(modes->get_int_val(), static_cast<int>(InterpolationMode::Ease));
+    spinner("Keyframe Control", "Keyframe ID:")->user_set_int(1);
+    loadKeyframeButton(0);
+    EXPECT_EQ(modes->get_int_val(), static_cast<int>(InterpolationMode::Smooth));
+    special(GLUT_KEY_HOME, 0, 0);  // the view's keys land on keyframe 0
+    EXPECT_EQ(document.joint_ui_data.getID(), 0);
+    EXPECT_EQ(modes->get_int_val(), static_cast<int>(InterpolationMode::Linear));
+
+    loop->user_toggle();
+    EXPECT_TRUE(document.loop);
+    undoEdit();
+    EXPECT_FALSE(document.loop);
+    EXPECT_EQ(loop->get_int_val(), 0);
+    while (document.undo().status != "Status: Nothing to undo") {
+    }
+    showJointRecord();
+    EXPECT_EQ(document.keyframes[0].getMode(), InterpolationMode::Smooth);
+    EXPECT_EQ(modes->get_int_val(), static_cast<int>(InterpolationMode::Smooth));
 }
 
 TEST_F(App, LoadKeyframeCopiesTheSlotAndShowsIt) {
@@ -667,6 +714,157 @@ TEST(Transport, FramesStepOnTheRenderGridAndKeyframesByTime) {
     EXPECT_EQ(neighbourKeyframe(table, 4, 1.0f, +1), -1);  // 2 and 5 lie past the end at 1 s
     EXPECT_EQ(neighbourKeyframe(table, 4, 0.5f, +1), 4);
     EXPECT_EQ(neighbourKeyframe(table, 4, 0.0f, -1), -1);
+}
+
+// "Show curves" ticked, with the curve view showing `dof`; unticked again
+// when the test ends.
+GLUI_CurveView* showCurves(int dof) {
+    auto* box = dynamic_cast<GLUI_Checkbox*>(GLUI_Master.find_glui("Render Control")->find_control("Show curves"));
+    EXPECT_NE(box, nullptr);
+    if (!box) return nullptr;
+    if (!box->get_int_val()) box->user_toggle();
+    GLUI* window = GLUI_Master.find_glui("Curves");
+    EXPECT_NE(window, nullptr);
+    if (!window) return nullptr;
+    // Laid out as a window lays itself out when it opens.
+    int width, height;
+    window->measure(width, height);
+    showCurveOf(dof);
+    showJointRecord();
+    return dynamic_cast<GLUI_CurveView*>(window->find_control("Curves"));
+}
+
+void hideCurves() {
+    auto* box = dynamic_cast<GLUI_Checkbox*>(GLUI_Master.find_glui("Render Control")->find_control("Show curves"));
+    if (box && box->get_int_val()) box->user_toggle();
+}
+
+// Keyframes at 0, 1 and 2 s whose right knee goes 0, 75, 75: the cubic
+// overshoots past 75 between the last two, where the view poses the knee
+// at its limit.
+void kneeUpToItsLimit() {
+    const float knees[] = {0, 75, 75};
+    for (int i = 0; i < 3; i++) {
+        document.keyframes[i].setTime((float)i);
+        *document.keyframes[i].getDOFPtr(R_KNEE) = knees[i];
+    }
+    document.maxValidKeyframe = 2;
+    document.followEdits();
+    showJointRecord();
+}
+
+TEST_F(App, TheCurveViewShowsTheChosenDofAsTheViewPosesIt) {
+    kneeUpToItsLimit();
+    GLUI_CurveView* view = showCurves(R_KNEE);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(GLUI_Master.find_glui("Curves")->is_shown());
+    const std::string shown = view->shown_text();
+    EXPECT_NE(shown.find("limits 0.000 75.000 keys 0.000:0.000,1.000:75.000,2.000:75.000 selected 0 playhead "
+                         "0.000 end 2.000 curve right knee"),
+              std::string::npos)
+        << shown;
+    const std::vector<float>& samples = view->get_samples();
+    ASSERT_EQ((int)samples.size(), view->get_sample_count());
+    bool overshootHeld = false;
+    for (size_t i = 0; i < samples.size(); i++) {
+        const float t = view->get_sample_time((int)i);
+        EXPECT_EQ(samples[i], document.getInterpolatedJointDOFS(t)[R_KNEE]) << t;
+        overshootHeld = overshootHeld || (t > 1 && t < 2 && samples[i] == 75.0f);
+    }
+    EXPECT_TRUE(overshootHeld);
+
+    // An edit of the table shows at once; hidden, the view is left alone.
+    *document.keyframes[1].getDOFPtr(R_KNEE) = 30;
+    showJointRecord();
+    EXPECT_NE(view->shown_text().find("1.000:30.000"), std::string::npos);
+    hideCurves();
+    EXPECT_FALSE(GLUI_Master.find_glui("Curves")->is_shown());
+    *document.keyframes[1].getDOFPtr(R_KNEE) = 40;
+    showJointRecord();
+    EXPECT_NE(view->shown_text().find("1.000:30.000"), std::string::npos);
+    showCurves(R_KNEE);
+    EXPECT_NE(view->shown_text().find("1.000:40.000"), std::string::npos);
+    hideCurves();
+}
+
+// Up and Down go through the DOFs in the order of Joint Control's spinners,
+// stopping at the first and the last.
+TEST_F(App, UpAndDownOverTheCurveViewFollowJointControlsSpinners) {
+    GLUI_CurveView* view = showCurves(ROOT_TRANSLATE_X);
+    ASSERT_NE(view, nullptr);
+    auto shownCurve = [&] {
+        const std::string text = view->shown_text();
+        return text.substr(text.find(" curve ") + 7);
+    };
+    view->user_step(-1);
+    EXPECT_EQ(shownCurve(), "translate x");
+    const char* down[] = {"translate y", "translate z", "rotate x", "rotate y",
+                          "rotate z",    "head",        "beak",     "right shoulder pitch"};
+    for (const char* name : down) {
+        view->user_step(1);
+        EXPECT_EQ(shownCurve(), name);
+    }
+    showCurveOf(L_KNEE);
+    view->user_step(1);
+    EXPECT_EQ(shownCurve(), "left knee");
+    view->user_step(-1);
+    EXPECT_EQ(shownCurve(), "left hip roll");
+    hideCurves();
+}
+
+// A tick of the timeline and a point of the curve view, dragged as a user
+// drags them: the press selects the keyframe, the drag moves it, and what
+// it moved comes back with one undo; a drag called off changes nothing.
+TEST_F(App, DraggingATickOrACurvePointMovesTheKeyframeAsOneStep) {
+    kneeUpToItsLimit();
+    auto* timeline = dynamic_cast<GLUI_Timeline*>(keyframeControl()->find_control("Timeline"));
+    ASSERT_NE(timeline, nullptr);
+    int width, height;
+    keyframeControl()->measure(width, height);
+    const GLUI_Rect track = timeline->hit_rect();
+    const float columnsPerSecond = (track.w - 1 - 2 * GLUI_Timeline::TICK_REACH) / 2.0f;
+    const float tick1 = std::round(track.x + GLUI_Timeline::TICK_REACH + columnsPerSecond);
+    timeline->user_press(tick1);
+    EXPECT_EQ(document.joint_ui_data.getID(), 1);
+    timeline->user_move(tick1 + columnsPerSecond / 2);
+    EXPECT_EQ(statusText(), "Status: Keyframe 1 at 1.500 s");
+    EXPECT_EQ(document.joint_ui_data.getTime(), 1.5f);
+    EXPECT_NE(document.summary().find("unsaved"), std::string::npos);
+    timeline->user_release();
+    EXPECT_EQ(statusText(), "Status: Keyframe 1 moved from 1.000 s to 1.500 s");
+    EXPECT_EQ(document.keyframes[1].getTime(), 1.5f);
+    EXPECT_EQ(spinner("Keyframe Control", "Time:")->get_float_val(), 1.5f);
+    undoEdit();
+    EXPECT_EQ(statusText(), "Status: Undid retime of keyframe 1");
+    EXPECT_EQ(document.keyframes[1].getTime(), 1.0f);
+
+    GLUI_CurveView* view = showCurves(R_KNEE);
+    ASSERT_NE(view, nullptr);
+    const GLUI_Rect plot = view->hit_rect();
+    const float rows = plot.h - 1 - 2 * GLUI_CurveView::REACH;
+    const float perPixel = (view->get_view_high() - view->get_view_low()) / rows;
+    const float x = std::round(plot.x + GLUI_CurveView::REACH + (plot.w - 1 - 2 * GLUI_CurveView::REACH) / 2);
+    const float y = std::round(plot.y + GLUI_CurveView::REACH + (view->get_view_high() - 75) / perPixel);
+    view->user_press(x, y);
+    EXPECT_EQ(statusText(), "Status: Time 1.000 s (keyframe 1)");
+    view->user_move(x, y + 50);
+    const float lowered = document.keyframes[1].getDOF(R_KNEE);
+    EXPECT_NEAR(lowered, 75 - 50 * perPixel, perPixel);
+    EXPECT_EQ(document.joint_ui_data.getDOF(R_KNEE), lowered);
+    EXPECT_EQ(spinner("Joint Control", "knee:")->get_float_val(), lowered);
+    view->user_escape();
+    view->user_release();
+    EXPECT_EQ(statusText(), "Status: Keyframe 1 right knee back at 75.000");
+    EXPECT_EQ(document.keyframes[1].getDOF(R_KNEE), 75.0f);
+
+    view->user_press(x, y);
+    view->user_move(x, y + 50);
+    view->user_release();
+    EXPECT_EQ(document.keyframes[1].getDOF(R_KNEE), lowered);
+    undoEdit();
+    EXPECT_EQ(statusText(), "Status: Undid right knee change at keyframe 1");
+    EXPECT_EQ(document.keyframes[1].getDOF(R_KNEE), 75.0f);
+    hideCurves();
 }
 
 TEST_F(App, PlaybackRestartsOnceTheLastKeyframeTimeIsReached) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -220,6 +221,93 @@ TEST_F(TimelineTest, TheControlMapGivesItsKindLabelWhatItShowsAndTheTrack) {
     glui->measure(width, height);
     // Across the window, inside its padding.
     EXPECT_EQ(track.x + track.w, width - track.x);
+}
+
+// A drag that starts on a tick drags that tick: the press picks it as a
+// click does, then each move gives the tick's time moved by as much time as
+// the pointer moved, within the track; the release drops it there.
+TEST_F(TimelineTest, ADragFromATickMovesThatTickByThePointersTime) {
+    const float pixel = 10.0f / span();
+    const float on = column(4) + 2;  // within reach, off the tick's column
+    timeline->user_press(on);
+    timeline->user_move(on + 2);  // under the drag threshold: still a click
+    timeline->user_move(on + 20);
+    timeline->user_move(on - 40);
+    timeline->user_move(track.x + track.w + 50);  // beyond the track: its end
+    timeline->user_release();
+    struct {
+        int pick;
+        float time;
+    } expected[] = {
+        {GLUI_TIMELINE_PICK_TICK, 4.0f},
+        {GLUI_TIMELINE_PICK_TICK_DRAG, 4.0f + 20 * pixel},
+        {GLUI_TIMELINE_PICK_TICK_DRAG, 4.0f - 40 * pixel},
+        {GLUI_TIMELINE_PICK_TICK_DRAG, 10.0f},
+        {GLUI_TIMELINE_PICK_TICK_DROP, 10.0f},
+    };
+    ASSERT_EQ(received.size(), std::size(expected));
+    for (size_t i = 0; i < received.size(); ++i) {
+        EXPECT_EQ(received[i].pick, expected[i].pick) << i;
+        EXPECT_EQ(received[i].tick, 1) << i;
+        EXPECT_NEAR(received[i].time, expected[i].time, 1e-4) << i;
+    }
+
+    // Dragged far left, the first tick stops at 0.
+    received.clear();
+    timeline->user_press(column(1));
+    timeline->user_move(track.x - 40);
+    timeline->user_release();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].time, 0.0f);
+    EXPECT_EQ(received[2].pick, GLUI_TIMELINE_PICK_TICK_DROP);
+}
+
+TEST_F(TimelineTest, EscapeCallsOffATickDragAndTheRestOfItReportsNothing) {
+    timeline->user_press(column(6.5f));
+    timeline->user_move(column(6.5f) + 30);
+    timeline->user_escape();
+    timeline->user_move(column(6.5f) + 60);
+    timeline->user_release();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].pick, GLUI_TIMELINE_PICK_TICK_DRAG);
+    EXPECT_EQ(received[2].pick, GLUI_TIMELINE_PICK_TICK_CANCEL);
+    EXPECT_EQ(received[2].tick, 2);
+    // A click, and a drag from between the ticks, are as they were: no drop,
+    // no call-off.
+    received.clear();
+    timeline->user_press(column(4));
+    timeline->user_escape();
+    timeline->user_release();
+    timeline->user_press(column(2.5f));
+    timeline->user_move(column(5));
+    timeline->user_escape();
+    timeline->user_release();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].pick, GLUI_TIMELINE_PICK_TICK);
+    EXPECT_EQ(received[1].pick, GLUI_TIMELINE_PICK_TIME);
+    EXPECT_EQ(received[2].pick, GLUI_TIMELINE_PICK_TIME);
+    EXPECT_NEAR(received[2].time, timeAt(column(5)), 1e-4);
+}
+
+// The program moves the end with the last keyframe; were the track to
+// follow at once, the time under a still pointer would change, and with it
+// the tick.
+TEST_F(TimelineTest, WhileATickIsHeldTheTrackKeepsItsEnd) {
+    timeline->user_press(column(6.5f));
+    timeline->user_move(column(6.5f) - 40);
+    timeline->set_end(6.0f);
+    EXPECT_EQ(timeline->get_end(), 10.0f);
+    timeline->user_move(column(6.5f) - 50);
+    EXPECT_NEAR(received.back().time, 6.5f - 50 * 10.0f / span(), 1e-4);
+    timeline->user_release();
+    EXPECT_EQ(timeline->get_end(), 6.0f);
+
+    timeline->user_press(column(4));
+    timeline->user_move(column(4) + 30);
+    timeline->set_end(9.0f);
+    timeline->user_escape();
+    EXPECT_EQ(timeline->get_end(), 9.0f);
+    timeline->user_release();
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ TEST(EditState, CapturesAndAppliesTheWholeTableInPlace) {
     for (int i = 0; i < MAX_KEYFRAMES; i++) {
         table[i].setID(i + 40);
         table[i].setTime(i * 0.5f);
+        table[i].setMode(static_cast<InterpolationMode>(i % INTERPOLATION_MODE_COUNT));
         for (int d = 0; d < NUM_DOFS; d++) *table[i].getDOFPtr(d) = i * 100.0f + d;
     }
     joint.setID(3);
@@ -148,6 +149,7 @@ TEST(EditState, CapturesAndAppliesTheWholeTableInPlace) {
         SCOPED_TRACE(testing::Message() << "slot " << i);
         EXPECT_EQ(otherTable[i].getID(), i + 40);
         EXPECT_EQ(otherTable[i].getTime(), i * 0.5f);
+        EXPECT_EQ(otherTable[i].getMode(), static_cast<InterpolationMode>(i % INTERPOLATION_MODE_COUNT));
         for (int d = 0; d < NUM_DOFS; d++) EXPECT_EQ(otherTable[i].getDOF(d), i * 100.0f + d);
     }
     EXPECT_EQ(otherJoint.getID(), 3);
@@ -184,6 +186,8 @@ TEST(EditState, ComparesEveryValueByItsBits) {
         {"slot time", [](EditState& s) { s.table[0].time = 2.0f; }},
         {"slot dof", [](EditState& s) { s.table[31].dofs[ROOT_TRANSLATE_X] = 1e-30f; }},
         {"negative zero", [](EditState& s) { s.table[2].dofs[BEAK] = -0.0f; }},
+        {"slot mode", [](EditState& s) { s.table[4].mode = InterpolationMode::Constant; }},
+        {"loop", [](EditState& s) { s.loop = !s.loop; }},
     };
     for (const Change& change : changes) {
         EditState changed = base;

@@ -24,7 +24,11 @@ std::string summary(const RenderOptions& o) {
             : o.action == RenderOptions::Version ? "version "
                                                  : "")
         << o.keyframeFile << " -> " << o.output << " " << o.width << "x" << o.height << (o.figure ? " figure" : "")
-        << " style" << o.style;
+        << (o.figureGiven && !o.figure ? " no-figure" : "") << " style" << o.style;
+    if (o.cameraGiven) {
+        const CameraPlacement& c = o.camera;
+        out << " camera " << c.x << "," << c.y << "," << c.z << "," << c.yaw << "," << c.tilt;
+    }
     const FrameSelection& f = o.frames;
     if (f.hasFirst || f.hasLast)
         out << " frames " << (f.hasFirst ? std::to_string(f.first) : "") << "-"
@@ -71,6 +75,10 @@ TEST(RenderOptions, CommandLinesThatMakeSense) {
         {"--help --size 0x0", "help keyframes.txt -> . 640x480 style0"},
         {"-h", "help keyframes.txt -> . 640x480 style0"},
         {"--version", "version keyframes.txt -> . 640x480 style0"},
+        {"--no-figure", "keyframes.txt -> . 640x480 no-figure style0"},
+        {"--no-figure --figure", "keyframes.txt -> . 640x480 figure style0"},
+        {"--camera 0.5,-1,-12,30,-10", "keyframes.txt -> . 640x480 style0 camera 0.5,-1,-12,30,-10"},
+        {"--camera=+1e-3,0,-7.5,180.25,0", "keyframes.txt -> . 640x480 style0 camera 0.001,0,-7.5,180.25,0"},
         // The motion alone, or with frames where --output or --video asks.
         {"--gltf walk.glb", "keyframes.txt -> . 640x480 style0 gltf walk.glb no frames"},
         {"--bvh=walk.bvh -f 10-20", "keyframes.txt -> . 640x480 style0 frames 10-20 bvh walk.bvh no frames"},
@@ -84,6 +92,26 @@ TEST(RenderOptions, CommandLinesThatMakeSense) {
         const ParsedOptions parsed = parseRenderOptions(words(c.line));
         EXPECT_TRUE(parsed.ok) << c.line << ": " << parsed.error;
         EXPECT_EQ(summary(parsed.options), c.options) << c.line;
+    }
+}
+
+// Each of the view's options is taken over the keyframe file's only where
+// it was given.
+TEST(RenderOptions, TheViewOptionsSayWhetherTheyWereGiven) {
+    const struct {
+        const char* line;
+        bool figureGiven, styleGiven, cameraGiven;
+    } cases[] = {
+        {"walk.txt -s 320x240", false, false, false},  {"--figure", true, false, false},
+        {"--no-figure", true, false, false},           {"--style wireframe", false, true, false},
+        {"--camera 0,0,-7.5,0,0", false, false, true},
+    };
+    for (const auto& c : cases) {
+        const ParsedOptions parsed = parseRenderOptions(words(c.line));
+        ASSERT_TRUE(parsed.ok) << c.line;
+        EXPECT_EQ(parsed.options.figureGiven, c.figureGiven) << c.line;
+        EXPECT_EQ(parsed.options.styleGiven, c.styleGiven) << c.line;
+        EXPECT_EQ(parsed.options.cameraGiven, c.cameraGiven) << c.line;
     }
 }
 
@@ -113,6 +141,12 @@ TEST(RenderOptions, UsageErrorsSayWhatIsWrong) {
         {"-x", "unknown option -x"},
         {"-qx", "unknown option -x"},
         {"--figure=yes", "--figure takes no value"},
+        {"--camera 0,0,-7.5,30", "--camera 0,0,-7.5,30: expected X,Y,Z,YAW,TILT, five numbers like 0,0,-7.5,30,10"},
+        {"--camera 0,0,-7.5,30,10,0", "--camera 0,0,-7.5,30,10,0: expected X,Y,Z,YAW,TILT"},
+        {"--camera 0,0,far,30,10", "--camera 0,0,far,30,10: expected X,Y,Z,YAW,TILT"},
+        {"--camera 0,,-7.5,30,10", "--camera 0,,-7.5,30,10: expected X,Y,Z,YAW,TILT"},
+        {"--camera nan,0,-7.5,30,10", "--camera nan,0,-7.5,30,10: expected X,Y,Z,YAW,TILT"},
+        {"--camera", "--camera needs a value (X,Y,Z,YAW,TILT)"},
         {"a.txt b.txt", "more than one keyframe file: a.txt and b.txt"},
         {"--video out.mp4 -o frames", "--video writes one file instead of frame files; leave out --output"},
         {"--video=", "--video needs a file name"},
