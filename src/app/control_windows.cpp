@@ -207,7 +207,10 @@ void initGlui() {
     panel = glui_render->add_panel("Export", GLUI_PANEL_EMBOSSED);
     glui_render->add_button_to_panel(panel, "Export glTF", 0, exportGltfButton);
     glui_render->add_button_to_panel(panel, "Export BVH", 0, exportBvhButton);
-    // What Render Frames To File writes; the view does not change with it.
+    // What Render Frames To File writes, in a column of its own beside the
+    // render style: no taller, the window still leaves room for the curve
+    // view beside the others on a 1280x800 screen.
+    glui_render->add_column(0);
     panel = glui_render->add_panel("Frame format", GLUI_PANEL_EMBOSSED);
     GLUI_RadioGroup* formats = glui_render->add_radiogroup_to_panel(panel, &frameFileFormat, -1, GLUI_CB());
     glui_render->add_radiobutton_to_group(formats, "PPM");
