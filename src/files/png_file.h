@@ -11,14 +11,14 @@
 // Encoded by libspng with zlib, at the settings that cost least time for
 // frames of the scene (measured on 961-frame renders of the cube and the
 // figure, 640x480 and 1920x1080, one core):
-//   - no row filter: Sub, Up, Average and Paeth each took 1.6 to 2.5 times
-//     as long for files only 5 to 15 % smaller, and choosing per row 7 times
-//     as long;
+//   - no row filter: Sub, Up, Average and Paeth each took 1.5 to 2.7 times
+//     as long for files at most 15 % smaller (Average's were larger), and
+//     choosing per row 4 to 7 times as long;
 //   - level 3: levels 1 to 3 took the same time, 3 the fewest bytes;
 //   - memLevel 4, a hash table of 2048 entries rather than zlib's default of
 //     32768, which the encoder slides every 32 KiB of input: 20 to 25 % less
 //     time for files within 1 % of the size.
-// libspng took 0.8 to 0.9 times libpng's time at these settings (1.26 ms
+// libspng took 0.78 to 0.84 times libpng's time at these settings (1.26 ms
 // against 1.52 for a 640x480 cube, 8.0 against 10.1 ms for a 1920x1080
 // figure); the files are a 140th (cube) and an 80th to a 150th (figure) of
 // the PPM's.
