@@ -13,7 +13,7 @@
 // figure, 640x480 and 1920x1080, one core):
 //   - no row filter: Sub, Up, Average and Paeth each took 1.5 to 2.7 times
 //     as long for files at most 15 % smaller (Average's were larger), and
-//     choosing per row 4 to 7 times as long;
+//     choosing per row 3.6 to 7.4 times as long;
 //   - level 3: levels 1 to 3 took the same time, 3 the fewest bytes;
 //   - memLevel 4, a hash table of 2048 entries rather than zlib's default of
 //     32768, which the encoder slides every 32 KiB of input: 20 to 25 % less
