@@ -7,13 +7,18 @@
 // from round to round; the gains are judged within each round. Needs no
 // display.
 //
-//   chunk_bench QUILLO_RENDER [--figure] [WIDTHxHEIGHT [rounds [seconds [ppm|png]]]]
+//   chunk_bench QUILLO_RENDER [--floor HEADLESS_FLOOR] [--figure] [WIDTHxHEIGHT [rounds [seconds [ppm|png]]]]
 //
 // By default 1920x1080, 5 rounds, 40 seconds (961 frames) of bench_support.h's
 // turnaround, PPM frames; the cube, or with --figure the figure in Solid w/
 // outlines. The cores are the last eight this process may use; with fewer,
 // the chunk counts that fit, and the report says how many cores there were.
 // Frames go to memory (/dev/shm) where it has room for one render.
+//
+// With --floor, each round also runs headless_floor --no-files the same
+// ways: the drawing and read-back alone, which no writing can scale past,
+// show how much of the chunks' gain the machine itself allows (the cores
+// share the memory that the software renderer's frames pass through).
 //
 // It checks that it measured real frames: every file of every run is there,
 // and in the first round the merged chunks are byte for byte the one
@@ -50,6 +55,8 @@ int main(int argc, char** argv) {
     }
     const std::string render = argv[1];
     int next = 2;
+    std::string floor;
+    if (argc > next + 1 && strcmp(argv[next], "--floor") == 0) floor = argv[next + 1], next += 2;
     const bool figure = argc > next && strcmp(argv[next], "--figure") == 0 && ++next;
     int width = 1920, height = 1080, rounds = 5;
     float seconds = 40.0f;
@@ -71,26 +78,35 @@ int main(int argc, char** argv) {
     if (chunkCounts.empty() && cores.size() > 1) chunkCounts.push_back((int)cores.size());
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
 
-    // `chunks` processes, chunk k on cores[k] alone (the base: one, all frames).
-    const auto run = [&](int chunks) {
+    // `chunks` processes, chunk k on cores[k] alone (the base: one, all
+    // frames): quillo-render, or the floor drawing alone.
+    const auto run = [&](int chunks, bool drawingAlone = false) {
         bench::emptyDirectory(out);
         sync();
         std::vector<bench::Run> runs;
         for (int k = 0; k < chunks; k++) {
-            std::vector<std::string> args = {render, "-q", "-s",     size, "--format", frameFormatName(format),
-                                             "-o",   out,  keyframes};
-            if (figure) args.insert(args.end(), {"--figure", "--style", "outlines"});
-            if (chunks > 1) args.insert(args.end(), {"--chunk", std::to_string(k) + "/" + std::to_string(chunks)});
+            const std::string chunk = std::to_string(k) + "/" + std::to_string(chunks);
+            std::vector<std::string> args;
+            if (drawingAlone) {
+                args = {floor,        keyframes, out,  std::to_string(width), std::to_string(height),
+                        "--no-files", "--chunk", chunk};
+                if (figure) args.push_back("--figure");
+            } else {
+                args = {render, "-q", "-s", size, "--format", frameFormatName(format), "-o", out, keyframes};
+                if (figure) args.insert(args.end(), {"--figure", "--style", "outlines"});
+                if (chunks > 1) args.insert(args.end(), {"--chunk", chunk});
+            }
             runs.push_back({args, {cores[k]}});
         }
         const double elapsed = bench::runTogether(runs);
-        bench::frameSizes(out, frames, nameOf);
+        if (!drawingAlone) bench::frameSizes(out, frames, nameOf);
         return elapsed;
     };
 
     run(1);  // not counted: the page cache comes up to speed
     std::vector<double> base;
-    std::vector<std::vector<double>> chunked(chunkCounts.size()), gains(chunkCounts.size());
+    std::vector<std::vector<double>> chunked(chunkCounts.size()), gains(chunkCounts.size()),
+        drawingGains(chunkCounts.size());
     std::vector<std::string> wholeHashes;
     for (int r = 0; r < rounds; r++) {
         const int variants = 1 + (int)chunkCounts.size();
@@ -113,6 +129,9 @@ int main(int argc, char** argv) {
             chunked[c].push_back(times[c + 1]);
             gains[c].push_back(times[0] / times[c + 1]);
         }
+        if (floor.empty()) continue;
+        const double alone = run(1, true);
+        for (size_t c = 0; c < chunkCounts.size(); c++) drawingGains[c].push_back(alone / run(chunkCounts[c], true));
     }
 
     const bench::Figure b = bench::figure(base);
@@ -133,6 +152,12 @@ int main(int argc, char** argv) {
             n == 4   ? 3.6
             : n == 8 ? 7.0
                      : 0.9 * n);
+    }
+    for (size_t c = 0; c < chunkCounts.size() && !floor.empty(); c++) {
+        const bench::Figure g = bench::figure(drawingGains[c]);
+        const std::string what = "drawing alone, " + std::to_string(chunkCounts[c]) + " on a core each";
+        printf("  %-40s within each round, against one on one core: min %5.2f  median %5.2f x\n", what.c_str(), g.min,
+               g.median);
     }
     if (chunkCounts.size() < 2) printf("  (fewer than 8 cores here: only the chunk counts that fit)\n");
     bench::finish();

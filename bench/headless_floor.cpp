@@ -8,13 +8,14 @@
 // and handed to one plain write() into a new file. No writer threads, no
 // replacement of the file beside its name, no progress, no signals.
 //
-//   headless_floor KEYFRAME_FILE DIR WIDTH HEIGHT [--figure] [--no-files]
+//   headless_floor KEYFRAME_FILE DIR WIDTH HEIGHT [--figure] [--no-files] [--chunk K/N]
 //
 // writes DIR/frame000.ppm ... for the whole animation: the cube, or with
-// --figure the figure in Solid w/ outlines. Its frames must equal
-// quillo-render's; the benchmarks that run it check that they do. With
-// --no-files it only draws and reads back each frame: what is left of a
-// render when files cost nothing, the bound no writing can get below.
+// --figure the figure in Solid w/ outlines; with --chunk the frames of
+// quillo-render's chunk K of N. Its frames must equal quillo-render's; the
+// benchmarks that run it check that they do. With --no-files it only draws
+// and reads back each frame: what is left of a render when files cost
+// nothing, the bound no writing can get below.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include "netpbm.h"
 #include "offscreen_gl.h"
 #include "rasterizer_threads.h"
+#include "render_options.h"
 #include "scene.h"
 #include "view_format.h"
 #include "wall_clock.h"
@@ -54,11 +56,15 @@ int main(int argc, char** argv) {
     const std::string directory = argv[2];
     const int width = atoi(argv[3]), height = atoi(argv[4]);
     bool figure = false, files = true;
+    FrameSelection selection;
     for (int i = 5; i < argc; i++) {
         if (strcmp(argv[i], "--figure") == 0)
             figure = true;
         else if (strcmp(argv[i], "--no-files") == 0)
             files = false;
+        else if (strcmp(argv[i], "--chunk") == 0 && i + 1 < argc &&
+                 sscanf(argv[++i], "%lld/%lld", &selection.chunk, &selection.chunks) == 2)
+            continue;
         else
             fail(std::string("unknown option ") + argv[i]);
     }
@@ -67,7 +73,7 @@ int main(int argc, char** argv) {
     AnimationDocument animation(wallSeconds);
     if (loadKeyframes(argv[1], animation.keyframes, &animation.maxValidKeyframe).kind != LoadResult::Loaded)
         fail(std::string("cannot load ") + argv[1]);
-    const int frames = frameCount(animation.endTime());
+    const FrameRange range = selectFrames(selection, frameCount(animation.endTime()));
 
     chooseRasterizerThreads(width, height);
     OffscreenGl gl;
@@ -84,7 +90,7 @@ int main(int argc, char** argv) {
     const std::string header = rawPpmHeader(width, height);
     std::vector<unsigned char> file(header.size() + columns * rows * 3);
     memcpy(file.data(), header.data(), header.size());
-    for (int k = 0; k < frames; k++) {
+    for (int k = static_cast<int>(range.first); k <= range.last; k++) {
         const Vector pose = animation.getInterpolatedJointDOFS(frameTime(k));
         scene.pose = &pose;
         drawScene(scene);
