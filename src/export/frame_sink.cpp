@@ -82,7 +82,8 @@ bool FrameStreamSink::put(long long, std::string& error) {
 }
 
 bool VideoSink::put(long long, std::string& error) {
-    if (!encoder.write(picture.next(), error)) return count = 0, false;  // no video is left
+    readFrame(width, height, encoder.nextPicture());
+    if (!encoder.send(error)) return count = 0, false;  // no video is left
     count++;
     return true;
 }

@@ -87,10 +87,11 @@ private:
     long long count = 0;
 };
 
-// The frames encoded into a video by ffmpeg; start the encoder first.
+// The frames encoded into a video by ffmpeg; start the encoder first. Each
+// picture is read back straight into the encoder's next room.
 class VideoSink : public FrameSink {
 public:
-    VideoSink(int width, int height) : picture(width, height) {}
+    VideoSink(int width, int height) : width(width), height(height) {}
     VideoEncoder encoder;
 
     bool put(long long frame, std::string& error) override;
@@ -98,7 +99,7 @@ public:
     long long written() const override { return count; }
 
 private:
-    ReadBack picture;
+    int width, height;
     long long count = 0;
 };
 

@@ -6,16 +6,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "frame_stream.h"
 #include "replace_file.h"
+#include "termination.h"
 #include "tied_child.h"
 
 namespace {
 
 const char* const FFMPEG = "ffmpeg";
+
+// Pictures read back ahead of the one being packed: with three, the caller
+// reads into one while the thread packs another and a third waits.
+const int PICTURES_IN_HAND = 3;
+
+// The pipe holds up to a frame (from the kernel's 64 KiB), so that ffmpeg
+// takes a whole frame in a few reads; no more than this, however large the
+// frame.
+const int MOST_PIPE_BYTES = 1 << 20;
 
 // The temporary of a video is ".out.mp4.quillo-XXXXXX.mp4" beside "out.mp4":
 // hidden, plainly this program's, and with the same extension, from which
@@ -53,6 +64,9 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
     paddedWidth = width + width % 2;
     paddedHeight = height + height % 2;
     rgb.assign(static_cast<size_t>(paddedWidth) * paddedHeight * 3, 0);
+    rooms.clear();
+    for (int k = 0; k < PICTURES_IN_HAND; k++)
+        rooms.emplace_back(new unsigned char[std::max<size_t>(1, static_cast<size_t>(width) * height * 4)]);
 
     // What stands at the name is replaced as a frame file would be: only a
     // file this process may write, keeping its owner and permission bits;
@@ -116,14 +130,85 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
         abandon();
         return false;
     }
+    // Not being able to grow the pipe only costs more reads.
+    fcntl(input, F_SETPIPE_SZ, static_cast<int>(std::min<size_t>(rgb.size(), MOST_PIPE_BYTES)));
+    startSending();
     return true;
 }
 
+void VideoEncoder::startSending() {
+    sent = packedSoFar = 0;
+    stopping = false;
+    drainFirst = true;
+    writeError = 0;
+    // The thread starts with the termination signals blocked, so that a
+    // request always reaches the thread that can stop the render.
+    const TerminationHeldBack held;
+    sender = std::thread([this] { sendPictures(); });
+}
+
+void VideoEncoder::sendPictures() {
+    std::unique_lock<std::mutex> guard(lock);
+    for (long k = 0;; k++) {
+        handed.wait(guard, [&] { return k < sent || stopping; });
+        if ((stopping && !drainFirst) || k == sent) return;
+        guard.unlock();
+        rgbTopRowFirst(rooms[k % rooms.size()].get(), width, height, paddedWidth, paddedHeight, rgb.data());
+        guard.lock();
+        packedSoFar = k + 1;
+        guard.unlock();
+        packed.notify_one();
+        const bool ok = writeAll(input, rgb.data(), rgb.size());
+        const int reason = errno;
+        guard.lock();
+        if (!ok) {
+            writeError = reason;
+            packed.notify_one();
+            return;
+        }
+    }
+}
+
+int VideoEncoder::stopSending(bool drain) {
+    if (sender.joinable()) {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            stopping = true;
+            drainFirst = drain;
+        }
+        handed.notify_one();
+        sender.join();
+    }
+    return writeError;
+}
+
+unsigned char* VideoEncoder::nextPicture() {
+    std::unique_lock<std::mutex> guard(lock);
+    packed.wait(guard, [this] { return sent - packedSoFar < (long)rooms.size() || writeError != 0; });
+    return rooms[sent % rooms.size()].get();
+}
+
+bool VideoEncoder::send(std::string& error) {
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (writeError == 0) {
+            sent++;
+            handed.notify_one();
+            return true;
+        }
+    }
+    error = failureReason(stopSending(false));
+    abandon();
+    return false;
+}
+
 bool VideoEncoder::write(const unsigned char* bgra, std::string& error) {
-    rgbTopRowFirst(bgra, width, height, paddedWidth, paddedHeight, rgb.data());
-    if (writeAll(input, rgb.data(), rgb.size())) return true;
+    memcpy(nextPicture(), bgra, static_cast<size_t>(width) * height * 4);
+    return send(error);
+}
+
+std::string VideoEncoder::failureReason(int reason) {
     // A pipe with no reader: ffmpeg has ended, and its status says why.
-    const int reason = errno;
     std::string status;
     close(input);
     input = -1;
@@ -132,13 +217,16 @@ bool VideoEncoder::write(const unsigned char* bgra, std::string& error) {
         ffmpeg = -1;
         status = describeStatus(exitStatus);
     }
-    error = reason == EPIPE && !status.empty() ? status : std::string("cannot write to ffmpeg: ") + strerror(reason);
-    abandon();
-    return false;
+    return reason == EPIPE && !status.empty() ? status : std::string("cannot write to ffmpeg: ") + strerror(reason);
 }
 
 bool VideoEncoder::finish(std::string& error) {
     if (ffmpeg < 0) return error = "no video under way", false;
+    if (const int reason = stopSending(true)) {
+        error = failureReason(reason);
+        abandon();
+        return false;
+    }
     if (input >= 0) close(input);
     input = -1;
     int status = 0;
@@ -161,10 +249,12 @@ bool VideoEncoder::finish(std::string& error) {
 }
 
 void VideoEncoder::abandon() {
+    // An ffmpeg stopped first ends a write the thread may be waiting in.
+    if (ffmpeg > 0) kill(ffmpeg, SIGTERM);
+    stopSending(false);
     if (input >= 0) close(input);
     input = -1;
     if (ffmpeg > 0) {
-        kill(ffmpeg, SIGTERM);
         int status;
         while (waitpid(ffmpeg, &status, 0) < 0 && errno == EINTR) {
         }

@@ -22,10 +22,22 @@
 // temporary, which the next start() for the same name removes. From start()
 // on, SIGPIPE is ignored in this process, so that an ffmpeg that ends early
 // is an error of write().
+//
+// The pictures go to ffmpeg from a thread of the encoder's own, which packs
+// each into the RGB rows ffmpeg reads and writes it into the pipe, while the
+// caller draws and reads back the next: written from the drawing thread, a
+// video cost about the render's time and the encoder's added together
+// (640x480, 961 frames: 1.30 times ffmpeg alone on the same frames from a
+// file), since ffmpeg reads no input while it converts and hands on a frame,
+// and the renderer draws nothing while it waits for the pipe.
 
 #include <sys/types.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class VideoEncoder {
@@ -44,20 +56,46 @@ public:
     int encodedHeight() const { return paddedHeight; }
     bool padded() const { return paddedWidth != width || paddedHeight != height; }
 
-    // One picture as read back (four bytes a pixel, bottom row first).
+    // Room for the next picture as read back (four bytes a pixel, bottom
+    // row first, width x height); waits while every picture room is still
+    // being packed. send() hands it to the encoder's thread.
+    unsigned char* nextPicture();
+    // False with the reason once ffmpeg could take no more (the picture is
+    // then not sent, and no video is left): it failed, or ended early.
+    bool send(std::string& error);
+    // The same for a picture the caller keeps: copied into the next room.
     bool write(const unsigned char* bgra, std::string& error);
 
-    // Ends the input, waits for ffmpeg and puts the video in place.
+    // Ends the input once every picture sent is written, waits for ffmpeg
+    // and puts the video in place.
     bool finish(std::string& error);
 
 private:
+    void startSending();
+    void sendPictures();
+    // Stops the thread once it has written what was sent (`drain`) or at
+    // once, and gives the errno of a failed write, or 0.
+    int stopSending(bool drain);
+    // After a failed write: ffmpeg's status, if it has ended, says why.
+    std::string failureReason(int writeError);
     void abandon();
 
     std::string path, temporary;
     int width = 0, height = 0, paddedWidth = 0, paddedHeight = 0;
     int input = -1;  // the pipe into ffmpeg's standard input
     pid_t ffmpeg = -1;
-    std::vector<unsigned char> rgb;
+
+    // The pictures in hand: a ring, picture k in rooms[k % size]. Counts
+    // and flags guarded by lock.
+    std::vector<std::unique_ptr<unsigned char[]>> rooms;
+    std::mutex lock;
+    std::condition_variable handed, packed;
+    long sent = 0;         // pictures handed to the thread
+    long packedSoFar = 0;  // pictures the thread has packed: their rooms are free
+    bool stopping = false, drainFirst = true;
+    int writeError = 0;  // errno of the thread's failed write, 0 while none has failed
+    std::thread sender;
+    std::vector<unsigned char> rgb;  // the thread's
 };
 
 #endif

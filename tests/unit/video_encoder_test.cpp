@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,43 @@ TEST(VideoEncoder, EncodesEveryFrameUnderANameTakenLiterally) {
 
     EXPECT_EQ(probe(name), "h264,34,18,yuv420p,24/1,7\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a b;$(touch x)|pipe:1 -y.mp4"});
+}
+
+// Every frame of the video as ffmpeg decodes it, RGB rows top first.
+std::vector<unsigned char> decodedFrames(const std::string& path) {
+    FILE* pipe = popen(("ffmpeg -v error -i 'file:" + path + "' -f rawvideo -pix_fmt rgb24 -").c_str(), "r");
+    std::vector<unsigned char> out;
+    unsigned char buffer[4096];
+    for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.insert(out.end(), buffer, buffer + n);
+    if (pipe) pclose(pipe);
+    return out;
+}
+
+// The pictures are handed to the encoder's thread faster than it can write
+// them: each must reach the video as it was when it was sent, in its place,
+// none overwritten by a later one read back into the same room.
+TEST(VideoEncoder, KeepsEachPictureSentInItsPlace) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not on PATH (scripts/bootstrap installs it)";
+    scratch::Directory dir;
+    const int width = 64, height = 48, frames = 24;
+    VideoEncoder video;
+    std::string error;
+    ASSERT_TRUE(video.start(dir.file("grey.mp4"), width, height, error)) << error;
+    for (int k = 0; k < frames; k++) {
+        unsigned char* room = video.nextPicture();
+        memset(room, 10 * k, static_cast<size_t>(width) * height * 4);
+        ASSERT_TRUE(video.send(error)) << error;
+    }
+    ASSERT_TRUE(video.finish(error)) << error;
+
+    const std::vector<unsigned char> rgb = decodedFrames(dir.file("grey.mp4"));
+    const size_t frameBytes = static_cast<size_t>(width) * height * 3;
+    ASSERT_EQ(rgb.size(), frames * frameBytes);
+    for (int k = 0; k < frames; k++) {
+        double sum = 0;
+        for (size_t i = 0; i < frameBytes; i++) sum += rgb[k * frameBytes + i];
+        EXPECT_NEAR(sum / frameBytes, 10 * k, 3) << "frame " << k;
+    }
 }
 
 TEST(VideoEncoder, LeavesNothingWhenItCannotFinish) {
