@@ -184,7 +184,10 @@ double phaseMs[PHASES];
 void measurePhases() {
     // As quillo-render chooses, before the first context; the renders this
     // process starts find the same value and choose the same themselves.
-    chooseRasterizerThreads(WIDTH, HEIGHT);
+    Scene scene;
+    scene.showFigure = figure;
+    scene.renderStyle = RENDER_SOLID_OUTLINED;
+    chooseRasterizerThreads(scene, WIDTH, HEIGHT);
     OffscreenGl gl;
     std::string error;
     if (!gl.open(WIDTH, HEIGHT, VIEW_FRAMEBUFFER_FORMAT, error)) fail(error);
@@ -196,9 +199,6 @@ void measurePhases() {
         fail("cannot load the animation");
     const std::string directory = fresh("phases");
     Bytes bgra((size_t)WIDTH * HEIGHT * 4);
-    Scene scene;
-    scene.showFigure = figure;
-    scene.renderStyle = RENDER_SOLID_OUTLINED;
     double sum[PHASES] = {};
     settle();
     for (int k = 0; k < frames; k++) {

@@ -75,16 +75,16 @@ int main(int argc, char** argv) {
         fail(std::string("cannot load ") + argv[1]);
     const FrameRange range = selectFrames(selection, frameCount(animation.endTime()));
 
-    chooseRasterizerThreads(width, height);
+    Scene scene;
+    scene.showFigure = figure;
+    scene.renderStyle = figure ? RENDER_SOLID_OUTLINED : RENDER_WIREFRAME;
+    chooseRasterizerThreads(scene, width, height);
     OffscreenGl gl;
     std::string error;
     if (!gl.open(width, height, VIEW_FRAMEBUFFER_FORMAT, error)) fail(error);
     initSceneGl();
     setSceneViewport(width, height);
 
-    Scene scene;
-    scene.showFigure = figure;
-    scene.renderStyle = figure ? RENDER_SOLID_OUTLINED : RENDER_WIREFRAME;
     const size_t columns = static_cast<size_t>(width), rows = static_cast<size_t>(height);
     std::vector<unsigned char> bgra(columns * rows * 4);
     const std::string header = rawPpmHeader(width, height);

@@ -95,7 +95,10 @@ std::vector<double> phases(const std::string& keyframes, const std::string& dir,
     CPU_ZERO(&set);
     CPU_SET(core, &set);
     if (sched_setaffinity(0, sizeof set, &set) != 0) fail("cannot pin this process");
-    chooseRasterizerThreads(width, height);
+    Scene scene;
+    scene.showFigure = figure;
+    scene.renderStyle = RENDER_SOLID_OUTLINED;
+    chooseRasterizerThreads(scene, width, height);
     OffscreenGl gl;
     std::string error;
     if (!gl.open(width, height, VIEW_FRAMEBUFFER_FORMAT, error)) fail(error);
@@ -105,9 +108,6 @@ std::vector<double> phases(const std::string& keyframes, const std::string& dir,
     if (loadKeyframes(keyframes.c_str(), animation.keyframes, &animation.maxValidKeyframe).kind != LoadResult::Loaded)
         fail("cannot load the animation");
     const int frames = frameCount(animation.endTime());
-    Scene scene;
-    scene.showFigure = figure;
-    scene.renderStyle = RENDER_SOLID_OUTLINED;
     const size_t w = width, h = height;
     Bytes bgra(w * h * 4), png;
     const std::string header = rawPpmHeader(width, height);

@@ -42,9 +42,14 @@ void readWindowSize(int argc, char** argv) {
 
 void initGlut(int argc, char** argv) {
     // Mesa's software renderer would start a rasterizer thread per core;
-    // they pay only for large views (rasterizer_threads.h). A value the user
-    // set is kept.
-    chooseRasterizerThreads(Win[0], Win[1]);
+    // they pay only where one thread cannot draw the view's frame in time
+    // (rasterizer_threads.h). The view may show the figure in a solid style,
+    // the dearest of its scenes, at any time, so the threads are chosen for
+    // that. A value the user set is kept.
+    Scene dearest;
+    dearest.showFigure = true;
+    dearest.renderStyle = RENDER_SOLID_OUTLINED;
+    chooseRasterizerThreads(dearest, Win[0], Win[1]);
 
     glutInit(&argc, argv);
     // With an alpha channel the window's buffer holds four bytes a pixel in

@@ -184,11 +184,16 @@ int render(const RenderOptions& options) {
         return DONE;
     }
 
-    // Rasterizer threads as the GUI's render takes them: none below a
-    // megapixel, some above where the cores this process may use (a
-    // scheduler's affinity mask counts) are left beyond the writer and the
-    // drawing; LP_NUM_THREADS set by the user wins.
-    chooseRasterizerThreads(options.width, options.height);
+    // Rasterizer threads by the rule the GUI's view takes them by: only where
+    // one thread cannot draw this scene at this size in a display's frame,
+    // and then as many as the cores this process may use (a scheduler's
+    // affinity mask counts) leave beyond the writers and the drawing;
+    // LP_NUM_THREADS set by the user wins.
+    const RenderSettings settings = settingsFor(animation.view, options);
+    Scene drawn;
+    drawn.showFigure = settings.showFigure;
+    drawn.renderStyle = settings.renderStyle;
+    chooseRasterizerThreads(drawn, options.width, options.height);
     OffscreenGl gl;
     if (!gl.open(options.width, options.height, VIEW_FRAMEBUFFER_FORMAT, error))
         return say("%s", error.c_str()), FAILED;
@@ -219,7 +224,6 @@ int render(const RenderOptions& options) {
                        std::to_string(video->encoder.encodedHeight()) + " for yuv420p";
     }
 
-    const RenderSettings settings = settingsFor(animation.view, options);
     ProgressLine progress(stderr, isatty(STDERR_FILENO) && !options.quiet, range.count());
     const double renderStart = wallSeconds();
     RenderHooks hooks;

@@ -36,13 +36,13 @@ void drawGhost(const Vector& pose, const Scene& scene, const float tint[4]) {
     glPopMatrix();
 }
 
+}  // namespace
+
 // The cube is drawn without a depth test, and so is the figure's wireframe.
 // Only a scene drawn with it needs its depth buffer cleared: clearing it for
 // the cube anyway made drawing a frame half as dear again at 640x480
 // (0.15 ms) and twice as dear at 1920x1080 (1.7 ms).
 bool sceneTestsDepth(const Scene& scene) { return scene.showFigure && figureTestsDepth(scene.renderStyle); }
-
-}  // namespace
 
 void initSceneGl() { glClearColor(0.7f, 0.7f, 0.9f, 1.0f); }
 

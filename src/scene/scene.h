@@ -42,6 +42,10 @@ void drawScene(const Scene& scene);
 void loadSceneFrame(const SceneCamera& camera);
 void enterFigureFrame(const SceneCamera& camera, const Vector& pose);
 
+// Whether drawScene tests depth for the scene, and so clears the depth buffer
+// as well: only the figure in a solid style.
+bool sceneTestsDepth(const Scene& scene);
+
 // A cube of side 2 about the model-view origin, in the current colour.
 void drawCube();
 
