@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -55,6 +56,18 @@ pid_t start(const Run& run) {
     const pid_t pid = fork();
     if (pid < 0) fail("cannot fork");
     if (pid == 0) {
+        for (const std::string& setting : run.environment) {
+            const size_t equals = setting.find('=');
+            if (equals == std::string::npos)
+                unsetenv(setting.c_str());
+            else
+                setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        }
+        if (!run.output.empty()) {
+            const int fd = open(run.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) _exit(125);
+            close(fd);
+        }
         if (!run.cores.empty()) {
             cpu_set_t set;
             CPU_ZERO(&set);
@@ -85,6 +98,18 @@ double runTogether(const std::vector<Run>& runs) {
             fail(commandLine(runs[i]) + " failed");
     }
     return wallSeconds() - begin;
+}
+
+Times runTimed(const Run& run) {
+    const double begin = wallSeconds();
+    const pid_t pid = start(run);
+    int status = 0;
+    struct rusage usage;
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(commandLine(run) + " failed");
+    const double wall = wallSeconds() - begin;
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return {wall, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 std::string scratchParent(double bytes) {

@@ -25,12 +25,24 @@ std::string describeCores(const std::vector<int>& cores);
 struct Run {
     std::vector<std::string> argv;  // the program first
     std::vector<int> cores;         // its affinity; empty: this process's
+    // "NAME=value" set, or "NAME" removed, in its environment.
+    std::vector<std::string> environment = {};
+    // Where its standard output goes: a file of that name, or "": this process's.
+    std::string output = {};
 };
 
 // Starts each run at once, each on its cores, and waits for all; fails
 // naming the run unless each exits with status 0. Wall seconds from the
 // first start to the last exit.
 double runTogether(const std::vector<Run>& runs);
+
+// One run's wall seconds from its start to its exit, and the processor
+// seconds (user and system, all its threads and the children it waited for)
+// the kernel counted for it.
+struct Times {
+    double wall, processor;
+};
+Times runTimed(const Run& run);
 
 // The directory in memory (/dev/shm) when it has `bytes` free, else /tmp.
 std::string scratchParent(double bytes);

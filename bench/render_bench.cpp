@@ -3,22 +3,32 @@
 // display (bench/run-all starts an Xvfb). Files go to a temporary directory
 // that is removed afterwards.
 //
-//   render_bench [--figure] [width height [rounds]]
+//   render_bench [--figure] [--export-only] [width height [rounds]]
 //
 // With --figure the view shows the figure in Solid w/ outlines, walking,
-// instead of the cube.
+// instead of the cube. With --export-only it measures one export and the
+// one-thread floor once each, after an export that is not counted, and
+// prints "export WALL_MS CPU_MS floor WALL_MS CPU_MS" (a frame's) on
+// standard output for thread_bench, which runs it with each number of
+// rasterizer threads.
 //
 // Each round measures, in turn and in an order that rotates from round to
-// round (the machine is shared, so neighbours' load spreads over all three):
+// round (the machine is shared, so neighbours' load spreads over all four):
 //   - the export: the Render Frames To File button pressed through the
 //     control layer, exactly as a click runs it;
 //   - the GL floor: the view's clearing and drawing and the read-back in the
 //     buffer's own layout (GL_BGRA) for every frame; no swap, no file;
 //   - the write floor: a frame file's bytes written into a new file per
 //     frame, in the write() calls the writer makes (one per frame up to
-//     NETPBM_BLOCK_BYTES, so at 640x480; a block each above).
-// The goal compares the export with the larger of the two floors, within
-// each round.
+//     NETPBM_BLOCK_BYTES, so at 640x480; a block each above);
+//   - the one-thread floor: all of a frame on this thread, one step after
+//     another: the GL floor's drawing and read-back, the pixels packed into
+//     the file's bytes, and the write floor's write; its processor time is
+//     what a frame costs at the least, with the rasterizer threads this
+//     process has (none at the sizes the GUI takes none for).
+// The goals compare, within each round, the export's wall time with the
+// larger of the GL and write floors, and its processor time with the
+// one-thread floor's.
 //
 // Before each of them the files of the ones before are removed and the file
 // system is synced: their pages, still dirty in the page cache, would
@@ -66,6 +76,7 @@ using bench::readFile;
 using bench::renderButton;
 
 int rounds = 5;
+bool exportOnly = false;
 std::string workDir;  // the scratch directory
 // A window of the benchmark's own: a timer callback may find any window
 // current, and this one is when the button is pressed.
@@ -213,6 +224,32 @@ void writeFile(const std::string& name, const Bytes& bytes, const std::vector<si
     if (at != bytes.size() || close(fd) != 0) fail("cannot write " + name);
 }
 
+// Gives the processor time per frame in `cpuMs`, as exportRound does.
+double oneThreadFloorRound(int frames, const Bytes& lastFile, double& cpuMs) {
+    enter("one-thread");
+    glutSetWindow(windowID);
+    const size_t w = Win[0], h = Win[1];
+    Bytes bgra(w * h * 4);
+    const std::string head = header();
+    Bytes file(head.begin(), head.end());
+    file.resize(frameFileSize());
+    const std::vector<size_t> chunks = writerChunks();
+    const double cpu = bench::processSeconds();
+    Timer clock;
+    for (int k = 0; k < frames; k++) {
+        poseFrame(k);
+        drawView(false);
+        readFrame(Win[0], Win[1], bgra.data());
+        for (size_t r = 0; r < h; r++) bgraToRgb(&bgra[(h - 1 - r) * w * 4], w, &file[head.size() + r * w * 3]);
+        writeFile(frameFileName(k), file, chunks);
+    }
+    const double ms = 1000.0 * clock.elapsed() / frames;
+    cpuMs = 1000.0 * (bench::processSeconds() - cpu) / frames;
+    if (file != lastFile)
+        fail("the one-thread floor's last file differs from the export's " + frameFileName(frames - 1));
+    return ms;
+}
+
 double writeFloorRound(int frames, const Bytes& fileBytes) {
     enter("write");
     const std::vector<size_t> chunks = writerChunks();
@@ -293,22 +330,33 @@ void run(int) {
     double unused = 0;
     exportRound(frames, true, unused);  // not counted: brings the renderer and the page cache up to speed
     const Bytes fileBytes = readFile(workDir + "/export/" + frameFileName(frames - 1));
-    std::vector<double> exported, exportCpu, glFloor, written, ratio;
+    if (exportOnly) {
+        double exportCpu = 0, floorCpu = 0;
+        const double exportMs = exportRound(frames, false, exportCpu);
+        const double floorMs = oneThreadFloorRound(frames, fileBytes, floorCpu);
+        printf("export %.4f %.4f floor %.4f %.4f\n", exportMs, exportCpu, floorMs, floorCpu);
+        bench::finish();
+    }
+    std::vector<double> exported, exportCpu, glFloor, written, oneThread, oneThreadCpu, ratio, cpuRatio;
     std::vector<double> perPhase[PHASES];
     for (int r = 0; r < rounds; r++) {
-        for (int i = 0; i < 3; i++) {
-            switch ((r + i) % 3) {
-            case 0: {
-                double cpuMs = 0;
+        for (int i = 0; i < 4; i++) {
+            double cpuMs = 0;
+            switch ((r + i) % 4) {
+            case 0:
                 exported.push_back(exportRound(frames, r == 0, cpuMs));
                 exportCpu.push_back(cpuMs);
                 break;
-            }
             case 1: glFloor.push_back(glFloorRound(frames, fileBytes)); break;
             case 2: written.push_back(writeFloorRound(frames, fileBytes)); break;
+            case 3:
+                oneThread.push_back(oneThreadFloorRound(frames, fileBytes, cpuMs));
+                oneThreadCpu.push_back(cpuMs);
+                break;
             }
         }
         ratio.push_back(exported.back() / std::max(glFloor.back(), written.back()));
+        cpuRatio.push_back(exportCpu.back() / oneThreadCpu.back());
     }
     for (int r = 0; r < rounds; r++) phaseRound(frames, perPhase);
     enter("done");
@@ -323,8 +371,12 @@ void run(int) {
     line(writes.c_str(), figure(written));
     line("GL floor: clear, draw, read back BGRA", figure(glFloor));
     line("export: Render Frames To File", e);
+    line("one-thread floor: all of a frame in turn", figure(oneThread));
+    line("one-thread floor, processor time", figure(oneThreadCpu));
     line("export, processor time of all threads", c);
     printf("  export / the larger floor, in each round    %7.2f / %7.2f x  (goal <= 1.15)\n", r.min, r.median);
+    const Figure cr = figure(cpuRatio);
+    printf("  export / one-thread floor, processor time   %7.2f / %7.2f x  (goal <= 1.25)\n", cr.min, cr.median);
     printf("phases, glFinish between them\n");
     for (int p = 0; p < PHASES; p++) line(phaseNames[p], figure(perPhase[p]));
     bench::finish();
@@ -335,6 +387,7 @@ void run(int) {
 int main(int argc, char** argv) {
     bench::setName(argv[0]);
     const bool figure = bench::takeFlag(argc, argv, "--figure");
+    exportOnly = bench::takeFlag(argc, argv, "--export-only");
     if (argc > 3) rounds = std::max(1, atoi(argv[3]));
     bench::startProgram(argv[0], argc > 2 ? argv[1] : "640", argc > 2 ? argv[2] : "480");
     glutInitWindowSize(64, 64);
