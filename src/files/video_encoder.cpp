@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,29 @@ const int PICTURES_IN_HAND = 3;
 // takes a whole frame in a few reads; no more than this, however large the
 // frame.
 const int MOST_PIPE_BYTES = 1 << 20;
+
+// The packed pictures the thread takes in turn. A picture spliced into the
+// pipe is read by ffmpeg from this process's own pages, so its buffer may
+// be packed again only once ffmpeg has read it: the pipe holds at most its
+// capacity unread, so after two whole pictures more it has, where two
+// pictures are at least the pipe's capacity.
+const int PACKED_PICTURES = 3;
+
+// Gives the pages of `bytes` to the pipe `fd` to be read from where they
+// are, through partial splices and interruptions; false with errno set when
+// the other end is gone.
+bool spliceAll(int fd, const unsigned char* bytes, size_t size) {
+    while (size > 0) {
+        struct iovec part = {const_cast<unsigned char*>(bytes), size};
+        const ssize_t n = vmsplice(fd, &part, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 // The temporary of a video is ".out.mp4.quillo-XXXXXX.mp4" beside "out.mp4":
 // hidden, plainly this program's, and with the same extension, from which
@@ -63,7 +87,7 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
     height = frameHeight;
     paddedWidth = width + width % 2;
     paddedHeight = height + height % 2;
-    rgb.assign(static_cast<size_t>(paddedWidth) * paddedHeight * 3, 0);
+    pictureBytes = static_cast<size_t>(paddedWidth) * paddedHeight * 3;
     rooms.clear();
     for (int k = 0; k < PICTURES_IN_HAND; k++)
         rooms.emplace_back(new unsigned char[std::max<size_t>(1, static_cast<size_t>(width) * height * 4)]);
@@ -131,7 +155,10 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
         return false;
     }
     // Not being able to grow the pipe only costs more reads.
-    fcntl(input, F_SETPIPE_SZ, static_cast<int>(std::min<size_t>(rgb.size(), MOST_PIPE_BYTES)));
+    fcntl(input, F_SETPIPE_SZ, static_cast<int>(std::min<size_t>(pictureBytes, MOST_PIPE_BYTES)));
+    const long capacity = fcntl(input, F_GETPIPE_SZ);
+    splicing = capacity > 0 && 2 * pictureBytes >= static_cast<size_t>(capacity);
+    packedPictures.assign(splicing ? PACKED_PICTURES : 1, std::vector<unsigned char>(pictureBytes));
     startSending();
     return true;
 }
@@ -153,12 +180,13 @@ void VideoEncoder::sendPictures() {
         handed.wait(guard, [&] { return k < sent || stopping; });
         if ((stopping && !drainFirst) || k == sent) return;
         guard.unlock();
+        std::vector<unsigned char>& rgb = packedPictures[k % packedPictures.size()];
         rgbTopRowFirst(rooms[k % rooms.size()].get(), width, height, paddedWidth, paddedHeight, rgb.data());
         guard.lock();
         packedSoFar = k + 1;
         guard.unlock();
         packed.notify_one();
-        const bool ok = writeAll(input, rgb.data(), rgb.size());
+        const bool ok = splicing ? spliceAll(input, rgb.data(), rgb.size()) : writeAll(input, rgb.data(), rgb.size());
         const int reason = errno;
         guard.lock();
         if (!ok) {

@@ -24,12 +24,15 @@
 // is an error of write().
 //
 // The pictures go to ffmpeg from a thread of the encoder's own, which packs
-// each into the RGB rows ffmpeg reads and writes it into the pipe, while the
-// caller draws and reads back the next: written from the drawing thread, a
-// video cost about the render's time and the encoder's added together
+// each into the RGB rows ffmpeg reads and splices them into the pipe, while
+// the caller draws and reads back the next. Written from the drawing thread,
+// a video had cost about the render's time and the encoder's added together
 // (640x480, 961 frames: 1.30 times ffmpeg alone on the same frames from a
 // file), since ffmpeg reads no input while it converts and hands on a frame,
-// and the renderer draws nothing while it waits for the pipe.
+// and the renderer drew nothing while it waited for the pipe. Spliced
+// (vmsplice), ffmpeg reads the packed rows from where they are, with no
+// copy into the pipe between: at 1920x1080, 1.19 times ffmpeg alone against
+// 1.33 times with write().
 
 #include <sys/types.h>
 
@@ -95,7 +98,9 @@ private:
     bool stopping = false, drainFirst = true;
     int writeError = 0;  // errno of the thread's failed write, 0 while none has failed
     std::thread sender;
-    std::vector<unsigned char> rgb;  // the thread's
+    size_t pictureBytes = 0;                                 // an encoded frame's RGB
+    bool splicing = false;                                   // packed pictures go to the pipe by vmsplice
+    std::vector<std::vector<unsigned char>> packedPictures;  // the thread's
 };
 
 #endif
