@@ -194,7 +194,10 @@ void report() {
            spanSeconds);
     printf("  playback, processor s per wall s        %6.3f / %6.3f\n", cpu.min, cpu.median);
     printf("  floor: draw and swap at 60 Hz           %6.3f / %6.3f\n", floorCpu.min, floorCpu.median);
-    printf("  playback / floor, within a round        %6.2f / %6.2f x  (goal <= 1.50)\n", r.min, r.median);
+    // The figure's drawing costs far more than the control windows' work,
+    // which is the same for both scenes, so its goal is the tighter.
+    printf("  playback / floor, within a round        %6.2f / %6.2f x  (goal <= %.2f)\n", r.min, r.median,
+           viewSettings.showFigure ? 1.3 : 1.5);
     printf("  playback redraws per second             %6.2f / %6.2f    (goal >= 59)\n", redrawRate.min,
            redrawRate.median);
     printf("  Keyframe Control refreshes per second   %6.2f / %6.2f    (at most about 15)\n", refreshRate.min,
