@@ -1,14 +1,17 @@
-// quillo-render --video against the encoder alone: ffmpeg with the arguments
-// quillo-render gives it, encoding the same raw frames read from a file in
-// place of the pipe, so that what is left over is what drawing, reading back
-// and handing on the frames add to the encoding. Each program is a whole
-// process from its start to its exit, both pinned to the same cores (the last
-// seven this process may use, unless `cores` says otherwise), timed in wall
-// seconds and in the processor seconds the kernel counted for all its threads
-// and children (quillo-render's include its ffmpeg's). Rounds run both in an
-// order that turns from one round to the next, and the goal is judged on the
-// ratio of wall times within each round: quillo-render at most 1.1 times the
-// encoder alone. Needs no display.
+// quillo-render --video against the encoder alone: ffmpeg with the encoding
+// settings quillo-render gives it, encoding the same raw frames read from a
+// file in place of the pipe, so that what is left over is what drawing,
+// reading back and handing on the frames add to the encoding. ffmpeg alone
+// runs two ways: with the file as its one input, as a user would, and with
+// quillo-render's whole command line, whose empty second input makes it read
+// each input on a thread of its own (faster from a file too). Each program is
+// a whole process from its start to its exit, all pinned to the same cores
+// (the last seven this process may use, unless `cores` says otherwise), timed
+// in wall seconds and in the processor seconds the kernel counted for all its
+// threads and children (quillo-render's include its ffmpeg's). Rounds run
+// them in an order that turns from one round to the next, and the goal is
+// judged on the ratio of wall times within each round: quillo-render at most
+// 1.1 times the faster of the two. Needs no display.
 //
 //   video_bench QUILLO_RENDER [--figure] [WIDTHxHEIGHT [rounds [seconds [cores]]]]
 //
@@ -20,9 +23,9 @@
 // (/dev/shm) where it has room. The width and height must be even, as
 // yuv420p needs, so that both encoders take the very same pictures.
 //
-// It checks that both measured the real thing: in the first round, ffmpeg's
-// framemd5 of both videos lists one line for every frame of the animation,
-// and the same lines for both. It stops with "video_bench: FAILED" otherwise.
+// It checks that all measured the real thing: in the first round, ffmpeg's
+// framemd5 of every video lists one line for every frame of the animation,
+// and the same lines for all. It stops with "video_bench: FAILED" otherwise.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,8 +145,8 @@ int main(int argc, char** argv) {
         unlink(stream.c_str());
     }
 
-    enum Variant { Render, Encoder, VARIANTS };
-    const std::string videos[VARIANTS] = {work + "/a.mp4", work + "/b.mp4"};
+    enum Variant { Render, Encoder, TwoInputs, VARIANTS };
+    const std::string videos[VARIANTS] = {work + "/a.mp4", work + "/b.mp4", work + "/c.mp4"};
     const auto run = [&](int variant) {
         const std::string& video = videos[variant];
         unlink(video.c_str());
@@ -153,11 +156,16 @@ int main(int argc, char** argv) {
             process.argv = {render, "-q", "-s", size, "--video", video, keyframes};
             process.argv.insert(process.argv.end(), style.begin(), style.end());
         } else {
-            // quillo-render's own ffmpeg command line (video_encoder.cpp), reading the file in place of the pipe.
-            process.argv = {ffmpeg,       "-hide_banner", "-loglevel", "error", "-nostdin",     "-y",
-                            "-f",         "rawvideo",     "-pix_fmt",  "rgb24", "-video_size",  size,
-                            "-framerate", "24",           "-i",        raw,     "-c:v",         "libx264",
-                            "-pix_fmt",   "yuv420p",      "-r",        "24",    "file:" + video};
+            // quillo-render's encoding settings (video_encoder.cpp), reading the file in place of the pipe:
+            // with the one input a user would give, or with quillo-render's whole command line, whose empty
+            // second input makes ffmpeg read each input on a thread of its own.
+            process.argv = {ffmpeg,     "-hide_banner", "-loglevel",   "error", "-nostdin",   "-y", "-f", "rawvideo",
+                            "-pix_fmt", "rgb24",        "-video_size", size,    "-framerate", "24", "-i", raw};
+            if (variant == TwoInputs)
+                process.argv.insert(process.argv.end(), {"-f", "rawvideo", "-pix_fmt", "gray", "-video_size", "2x2",
+                                                         "-i", "file:/dev/null", "-map", "0:v"});
+            process.argv.insert(process.argv.end(),
+                                {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-r", "24", "file:" + video});
         }
         process.cores = cores;
         const bench::Times times = bench::runTimed(process);
@@ -166,21 +174,25 @@ int main(int argc, char** argv) {
         return times;
     };
 
-    run(Render), run(Encoder);  // not counted: the page cache and the file system come up to speed
+    run(Render), run(Encoder), run(TwoInputs);  // not counted: the page cache and the file system come up to speed
     std::vector<double> wall[VARIANTS], processor[VARIANTS], wallRatio, processorRatio;
     for (int r = 0; r < rounds; r++) {
         bench::Times times[VARIANTS];
-        const int order[2][VARIANTS] = {{Render, Encoder}, {Encoder, Render}};
+        const int order[2][VARIANTS] = {{Render, Encoder, TwoInputs}, {TwoInputs, Encoder, Render}};
         for (int v : order[r % 2]) times[v] = run(v);
         for (int v = 0; v < VARIANTS; v++) {
             wall[v].push_back(times[v].wall);
             processor[v].push_back(times[v].processor);
         }
-        wallRatio.push_back(times[Render].wall / times[Encoder].wall);
-        processorRatio.push_back(times[Render].processor / times[Encoder].processor);
+        // Against the faster of the two ways ffmpeg alone reads the file.
+        const int alone = times[TwoInputs].wall < times[Encoder].wall ? TwoInputs : Encoder;
+        wallRatio.push_back(times[Render].wall / times[alone].wall);
+        processorRatio.push_back(times[Render].processor / times[alone].processor);
         if (r == 0) {
             const std::vector<std::string> mine = framemd5(ffmpeg, videos[Render], work + "/a.framemd5"),
                                            theirs = framemd5(ffmpeg, videos[Encoder], work + "/b.framemd5");
+            if (framemd5(ffmpeg, videos[TwoInputs], work + "/c.framemd5") != theirs)
+                fail("ffmpeg's video from the file with an empty second input differs from the one without");
             if ((int)mine.size() != frames)
                 fail("quillo-render's video decodes to " + std::to_string(mine.size()) + " frames, not " +
                      std::to_string(frames));
@@ -200,13 +212,14 @@ int main(int argc, char** argv) {
         frames, size.c_str(), figure ? "figure in Solid w/ outlines" : "cube", rounds,
         bench::describeCores(cores).c_str(), work.c_str());
     printf("  %-44s %19s %19s\n", "s, min / median", "wall", "processor");
-    const char* names[VARIANTS] = {"quillo-render --video, whole process", "ffmpeg from the raw file"};
+    const char* names[VARIANTS] = {"quillo-render --video, whole process", "ffmpeg from the raw file",
+                                   "ffmpeg from the file, an empty 2nd input"};
     for (int v = 0; v < VARIANTS; v++) {
         const bench::Figure w = bench::figure(wall[v]), p = bench::figure(processor[v]);
         printf("  %-44s %8.3f / %8.3f %8.3f / %8.3f\n", names[v], w.min, w.median, p.min, p.median);
     }
     const bench::Figure w = bench::figure(wallRatio), p = bench::figure(processorRatio);
-    printf("  %-44s %8.3f / %8.3f x  (goal <= 1.1)\n", "quillo-render / encoder alone, wall", w.min, w.median);
-    printf("  %-44s %8.3f / %8.3f x\n", "quillo-render / encoder alone, processor", p.min, p.median);
+    printf("  %-44s %8.3f / %8.3f x  (goal <= 1.1)\n", "quillo-render / the faster encoder alone", w.min, w.median);
+    printf("  %-44s %8.3f / %8.3f x\n", "the same, processor time", p.min, p.median);
     bench::finish();
 }

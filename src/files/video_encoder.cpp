@@ -140,10 +140,18 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
 
     const std::string size = std::to_string(paddedWidth) + "x" + std::to_string(paddedHeight);
     const std::string output = "file:" + temporary;
-    const char* argv[] = {FFMPEG,       "-hide_banner", "-loglevel", "error",  "-nostdin",     "-y",
-                          "-f",         "rawvideo",     "-pix_fmt",  "rgb24",  "-video_size",  size.c_str(),
-                          "-framerate", "24",           "-i",        "pipe:0", "-c:v",         "libx264",
-                          "-pix_fmt",   "yuv420p",      "-r",        "24",     output.c_str(), nullptr};
+    // The second input, empty and not mapped, is there for how ffmpeg reads:
+    // a lone input it reads on its main thread between converting one frame
+    // and the next, so that a pipe, which holds at most a sixth of a
+    // 1920x1080 frame, lies full and idle while it converts; with two, it
+    // reads each on a thread of its own, and the pipe is drained meanwhile.
+    // The video's bytes are the same either way.
+    const char* argv[] = {FFMPEG,       "-hide_banner", "-loglevel",    "error",   "-nostdin",    "-y",
+                          "-f",         "rawvideo",     "-pix_fmt",     "rgb24",   "-video_size", size.c_str(),
+                          "-framerate", "24",           "-i",           "pipe:0",  "-f",          "rawvideo",
+                          "-pix_fmt",   "gray",         "-video_size",  "2x2",     "-i",          "file:/dev/null",
+                          "-map",       "0:v",          "-c:v",         "libx264", "-pix_fmt",    "yuv420p",
+                          "-r",         "24",           output.c_str(), nullptr};
 
     const int spawned = startTiedChild(FFMPEG, argv, pipeEnds[0], &ffmpeg);
     close(pipeEnds[0]);

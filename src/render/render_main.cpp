@@ -184,23 +184,8 @@ int render(const RenderOptions& options) {
         return DONE;
     }
 
-    // Rasterizer threads by the rule the GUI's view takes them by: only where
-    // one thread cannot draw this scene at this size in a display's frame,
-    // and then as many as the cores this process may use (a scheduler's
-    // affinity mask counts) leave beyond the writers and the drawing;
-    // LP_NUM_THREADS set by the user wins.
-    const RenderSettings settings = settingsFor(animation.view, options);
-    Scene drawn;
-    drawn.showFigure = settings.showFigure;
-    drawn.renderStyle = settings.renderStyle;
-    chooseRasterizerThreads(drawn, options.width, options.height);
-    OffscreenGl gl;
-    if (!gl.open(options.width, options.height, VIEW_FRAMEBUFFER_FORMAT, error))
-        return say("%s", error.c_str()), FAILED;
-    initSceneGl();
-    setSceneViewport(options.width, options.height);
-
-    // From here SIGINT and SIGTERM stop the render between frames.
+    // From here SIGINT and SIGTERM stop the render between frames (before the
+    // first, a video is given up and no frame file is made).
     const TerminationDeferred deferred;
     std::unique_ptr<FrameSink> sink;
     FrameFileSink* files = nullptr;
@@ -223,6 +208,23 @@ int render(const RenderOptions& options) {
             sizeNote = "padded to " + std::to_string(video->encoder.encodedWidth()) + "x" +
                        std::to_string(video->encoder.encodedHeight()) + " for yuv420p";
     }
+
+    // The context comes after the sink, so that ffmpeg starts up while Mesa
+    // and LLVM load. Rasterizer threads by the rule the GUI's view takes them
+    // by: only where one thread cannot draw this scene at this size in a
+    // display's frame, and then as many as the cores this process may use (a
+    // scheduler's affinity mask counts) leave beyond the writers and the
+    // drawing; LP_NUM_THREADS set by the user wins.
+    const RenderSettings settings = settingsFor(animation.view, options);
+    Scene drawn;
+    drawn.showFigure = settings.showFigure;
+    drawn.renderStyle = settings.renderStyle;
+    chooseRasterizerThreads(drawn, options.width, options.height);
+    OffscreenGl gl;
+    if (!gl.open(options.width, options.height, VIEW_FRAMEBUFFER_FORMAT, error))
+        return say("%s", error.c_str()), FAILED;
+    initSceneGl();
+    setSceneViewport(options.width, options.height);
 
     ProgressLine progress(stderr, isatty(STDERR_FILENO) && !options.quiet, range.count());
     const double renderStart = wallSeconds();
