@@ -32,7 +32,8 @@
 // and the renderer drew nothing while it waited for the pipe. Spliced
 // (vmsplice), ffmpeg reads the packed rows from where they are, with no
 // copy into the pipe between: at 1920x1080, 1.19 times ffmpeg alone against
-// 1.33 times with write().
+// 1.33 times with write(); with ffmpeg reading the pipe on a thread of its
+// own besides (start()), 1.09 times, and 1.11 at 640x480 (bench/video_bench).
 
 #include <sys/types.h>
 
