@@ -50,21 +50,24 @@ std::string nameOf(int k) { return frameFileName(k, format); }
 int main(int argc, char** argv) {
     bench::setName(argv[0]);
     if (argc < 2) {
-        fprintf(stderr, "Usage: chunk_bench QUILLO_RENDER [--figure] [WIDTHxHEIGHT [rounds [seconds [ppm|png]]]]\n");
+        fprintf(stderr,
+                "Usage: chunk_bench QUILLO_RENDER [--floor HEADLESS_FLOOR] [--figure] [WIDTHxHEIGHT [rounds [seconds "
+                "[ppm|png]]]]\n");
         return 2;
     }
     const std::string render = argv[1];
     int next = 2;
     std::string floor;
     if (argc > next + 1 && strcmp(argv[next], "--floor") == 0) floor = argv[next + 1], next += 2;
-    const bool figure = argc > next && strcmp(argv[next], "--figure") == 0 && ++next;
-    int width = 1920, height = 1080, rounds = 5;
-    float seconds = 40.0f;
-    if (argc > next && sscanf(argv[next++], "%dx%d", &width, &height) != 2) fail("bad size");
-    if (argc > next) rounds = std::max(1, atoi(argv[next++]));
-    if (argc > next) seconds = std::max(0.0f, (float)atof(argv[next++]));
+    bench::RunOptions defaults;
+    defaults.width = 1920, defaults.height = 1080;
+    const bench::RunOptions options = bench::readRunOptions(
+        argc, argv, next, defaults, {bench::RunField::Size, bench::RunField::Rounds, bench::RunField::Seconds});
+    const bool figure = options.figure;
+    const int width = options.width, height = options.height, rounds = options.rounds;
+    const float seconds = options.seconds;
     if (argc > next) format = strcmp(argv[next++], "png") == 0 ? FrameFormat::Png : FrameFormat::Ppm;
-    if (access(render.c_str(), X_OK) != 0) fail(render + " is not an executable");
+    bench::expectExecutable(render);
 
     const int frames = frameCount(seconds);
     const double ppmBytes = (double)frames * (rawPpmHeader(width, height).size() + 3.0 * width * height);
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     for (int n : {4, 8})
         if (n <= (int)cores.size()) chunkCounts.push_back(n);
     if (chunkCounts.empty() && cores.size() > 1) chunkCounts.push_back((int)cores.size());
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string size = options.size();
 
     // `chunks` processes, chunk k on cores[k] alone (the base: one, all
     // frames): quillo-render, or the floor drawing alone.

@@ -50,23 +50,19 @@ int main(int argc, char** argv) {
     }
     const std::string render = argv[1], floor = argv[2];
     int next = 3;
-    const bool figure = argc > next && strcmp(argv[next], "--figure") == 0 && ++next;
-    int width = 640, height = 480, rounds = 5, coreCount = 4;
-    float seconds = 40.0f;
-    if (argc > next && sscanf(argv[next++], "%dx%d", &width, &height) != 2) fail("bad size");
-    if (argc > next) rounds = std::max(1, atoi(argv[next++]));
-    if (argc > next) seconds = std::max(0.0f, (float)atof(argv[next++]));
-    if (argc > next) coreCount = std::max(1, atoi(argv[next++]));
-    for (const std::string& program : {render, floor})
-        if (access(program.c_str(), X_OK) != 0) fail(program + " is not an executable");
+    const bench::RunOptions options = bench::readRunOptions(argc, argv, next, {});
+    const bool figure = options.figure;
+    const int width = options.width, height = options.height, rounds = options.rounds;
+    const float seconds = options.seconds;
+    for (const std::string& program : {render, floor}) bench::expectExecutable(program);
 
     const int frames = frameCount(seconds);
     const long long fileSize = (long long)rawPpmHeader(width, height).size() + 3LL * width * height;
     const std::string work = bench::makeScratchDir(bench::scratchParent(2.5 * frames * fileSize));
     const std::string keyframes = work + "/keyframes.txt";
     bench::saveTurnaround(keyframes, seconds);
-    const std::vector<int> cores = bench::lastCores(coreCount);
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::vector<int> cores = bench::lastCores(options.cores);
+    const std::string size = options.size();
 
     enum Variant { Render, Floor, Drawing, VARIANTS };
     const auto run = [&](int variant) {

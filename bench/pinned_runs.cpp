@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "bench_support.h"
@@ -142,6 +144,30 @@ std::vector<std::string> frameHashes(const std::string& directory, int frames, s
         hashes.push_back(digest.sha256());
     }
     return hashes;
+}
+
+std::string RunOptions::size() const { return std::to_string(width) + "x" + std::to_string(height); }
+
+RunOptions readRunOptions(int argc, char** argv, int& next, RunOptions defaults, const std::vector<RunField>& fields) {
+    RunOptions options = defaults;
+    if (argc > next && strcmp(argv[next], "--figure") == 0) options.figure = true, next++;
+    for (RunField field : fields) {
+        if (argc <= next) break;
+        const char* text = argv[next++];
+        switch (field) {
+        case RunField::Size:
+            if (sscanf(text, "%dx%d", &options.width, &options.height) != 2) fail("bad size");
+            break;
+        case RunField::Rounds: options.rounds = std::max(1, atoi(text)); break;
+        case RunField::Seconds: options.seconds = std::max(0.0f, (float)atof(text)); break;
+        case RunField::Cores: options.cores = std::max(1, atoi(text)); break;
+        }
+    }
+    return options;
+}
+
+void expectExecutable(const std::string& program) {
+    if (access(program.c_str(), X_OK) != 0) fail(program + " is not an executable");
 }
 
 void saveTurnaround(const std::string& path, float seconds) {

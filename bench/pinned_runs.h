@@ -54,6 +54,32 @@ std::vector<long long> frameSizes(const std::string& directory, int frames, std:
 // The SHA-256 of each of those files.
 std::vector<std::string> frameHashes(const std::string& directory, int frames, std::string (*name)(int));
 
+// What follows a benchmark's programs on its command line:
+//   [--figure] [WIDTHxHEIGHT [rounds [seconds [cores]]]]
+// or the fields of that tail that the benchmark takes, in that order.
+struct RunOptions {
+    bool figure = false;
+    int width = 640, height = 480;
+    int rounds = 5;
+    float seconds = 40.0f;  // of bench_support.h's turnaround
+    int cores = 4;          // how many of the last cores this process may use
+    // "WIDTHxHEIGHT", as quillo-render's -s takes it.
+    std::string size() const;
+};
+enum class RunField { Size, Rounds, Seconds, Cores };
+
+// Reads --figure if argv[next] is it, then each of `fields` (by default the
+// whole tail) in turn while
+// arguments are left; what is not given keeps its value from `defaults`.
+// Leaves `next` at the first argument not read; fails on a size that is not
+// WIDTHxHEIGHT.
+RunOptions readRunOptions(int argc, char** argv, int& next, RunOptions defaults,
+                          const std::vector<RunField>& fields = {RunField::Size, RunField::Rounds, RunField::Seconds,
+                                                                 RunField::Cores});
+
+// Fails unless `program` is a file this process may run.
+void expectExecutable(const std::string& program);
+
 // The whole animation of `seconds` that bench_support.h's turnaround moves
 // through, saved as a keyframe file at `path`.
 void saveTurnaround(const std::string& path, float seconds);

@@ -114,15 +114,14 @@ int main(int argc, char** argv) {
     }
     const std::string render = argv[1];
     int next = 2;
-    const bool figure = argc > next && strcmp(argv[next], "--figure") == 0 && ++next;
-    int width = 640, height = 480, rounds = 5, coreCount = 7;
-    float seconds = 40.0f;
-    if (argc > next && sscanf(argv[next++], "%dx%d", &width, &height) != 2) fail("bad size");
+    bench::RunOptions defaults;
+    defaults.cores = 7;
+    const bench::RunOptions options = bench::readRunOptions(argc, argv, next, defaults);
+    const bool figure = options.figure;
+    const int width = options.width, height = options.height, rounds = options.rounds;
+    const float seconds = options.seconds;
     if (width <= 0 || height <= 0 || width % 2 || height % 2) fail("the width and height must be even, as yuv420p's");
-    if (argc > next) rounds = std::max(1, atoi(argv[next++]));
-    if (argc > next) seconds = std::max(0.0f, (float)atof(argv[next++]));
-    if (argc > next) coreCount = std::max(1, atoi(argv[next++]));
-    if (access(render.c_str(), X_OK) != 0) fail(render + " is not an executable");
+    bench::expectExecutable(render);
     const std::string ffmpeg = ffmpegOnPath();
 
     const int frames = frameCount(seconds);
@@ -130,8 +129,8 @@ int main(int argc, char** argv) {
     const std::string work = bench::makeScratchDir(bench::scratchParent(2.2 * frames * frameBytes));
     const std::string keyframes = work + "/keyframes.txt", raw = work + "/frames.rgb";
     bench::saveTurnaround(keyframes, seconds);
-    const std::vector<int> cores = bench::lastCores(coreCount);
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::vector<int> cores = bench::lastCores(options.cores);
+    const std::string size = options.size();
     std::vector<std::string> style;
     if (figure) style = {"--figure", "--style", "outlines"};
 
