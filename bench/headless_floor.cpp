@@ -30,6 +30,7 @@
 #include "figure.h"
 #include "frame_files.h"
 #include "frame_readback.h"
+#include "frame_stream.h"
 #include "keyframe_file.h"
 #include "netpbm.h"
 #include "offscreen_gl.h"
@@ -50,7 +51,7 @@ namespace {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        fprintf(stderr, "Usage: headless_floor KEYFRAME_FILE DIR WIDTH HEIGHT [--figure]\n");
+        fprintf(stderr, "Usage: headless_floor KEYFRAME_FILE DIR WIDTH HEIGHT [--figure] [--no-files] [--chunk K/N]\n");
         return 2;
     }
     const std::string directory = argv[2];
@@ -96,8 +97,7 @@ int main(int argc, char** argv) {
         drawScene(scene);
         readFrame(width, height, bgra.data());
         if (!files) continue;
-        for (size_t r = 0; r < rows; r++)
-            bgraToRgb(&bgra[(rows - 1 - r) * columns * 4], columns, &file[header.size() + r * columns * 3]);
+        rgbTopRowFirst(bgra.data(), width, height, width, height, &file[header.size()]);
         const std::string path = directory + "/" + frameFileName(k);
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0 || write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size()) || close(fd) != 0)

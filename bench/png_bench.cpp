@@ -37,6 +37,7 @@
 #include "figure.h"
 #include "frame_files.h"
 #include "frame_readback.h"
+#include "frame_stream.h"
 #include "frame_writer.h"
 #include "keyframe_file.h"
 #include "netpbm.h"
@@ -130,7 +131,7 @@ std::vector<double> phases(const std::string& keyframes, const std::string& dir,
         if (!encodePNG(bgra.data(), width, height, png)) fail("cannot encode a PNG");
         sum[Compress] += wallSeconds() - t;
         t = wallSeconds();
-        for (size_t r = 0; r < h; r++) bgraToRgb(&bgra[(h - 1 - r) * w * 4], w, &ppm[header.size() + r * w * 3]);
+        rgbTopRowFirst(bgra.data(), width, height, width, height, &ppm[header.size()]);
         sum[Pack] += wallSeconds() - t;
         t = wallSeconds();
         if (replaceFileContents((dir + "/" + pngName(k)).c_str(), png.data(), png.size(), ReplaceOptions{}).kind !=
@@ -159,22 +160,19 @@ int main(int argc, char** argv) {
     }
     const std::string render = argv[1];
     int next = 2;
-    figure = argc > next && strcmp(argv[next], "--figure") == 0 && ++next;
-    int rounds = 5, coreCount = 4;
-    float seconds = 40.0f;
-    if (argc > next && sscanf(argv[next++], "%dx%d", &width, &height) != 2) fail("bad size");
-    if (argc > next) rounds = std::max(1, atoi(argv[next++]));
-    if (argc > next) seconds = std::max(0.0f, (float)atof(argv[next++]));
-    if (argc > next) coreCount = std::max(1, atoi(argv[next++]));
-    if (access(render.c_str(), X_OK) != 0) fail(render + " is not an executable");
+    const bench::RunOptions options = bench::readRunOptions(argc, argv, next, {});
+    figure = options.figure, width = options.width, height = options.height;
+    const int rounds = options.rounds;
+    const float seconds = options.seconds;
+    bench::expectExecutable(render);
 
     const int frames = frameCount(seconds);
     const double ppmBytes = (double)frames * (rawPpmHeader(width, height).size() + 3.0 * width * height);
     const std::string work = bench::makeScratchDir(bench::scratchParent(1.5 * ppmBytes));
     const std::string keyframes = work + "/keyframes.txt";
     bench::saveTurnaround(keyframes, seconds);
-    const std::vector<int> cores = bench::lastCores(coreCount);
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::vector<int> cores = bench::lastCores(options.cores);
+    const std::string size = options.size();
 
     std::vector<long long> ppmSizes, pngSizes;
     const auto run = [&](FrameFormat format) {

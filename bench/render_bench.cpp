@@ -63,6 +63,7 @@
 #include "figure.h"
 #include "frame_files.h"
 #include "frame_readback.h"
+#include "frame_stream.h"
 #include "glui.h"
 #include "netpbm.h"
 #include "timer.h"
@@ -224,15 +225,25 @@ void writeFile(const std::string& name, const Bytes& bytes, const std::vector<si
     if (at != bytes.size() || close(fd) != 0) fail("cannot write " + name);
 }
 
+// A frame file's bytes: the header, then room for the pixels.
+Bytes frameFileWithHeader() {
+    const std::string head = header();
+    Bytes file(head.begin(), head.end());
+    file.resize(frameFileSize());
+    return file;
+}
+
+// The view's read-back `bgra` put into `file` after its header, as the
+// writer turns it: rows top first, red, green, blue.
+void packFrame(const Bytes& bgra, Bytes& file) {
+    rgbTopRowFirst(bgra.data(), Win[0], Win[1], Win[0], Win[1], &file[file.size() - bgra.size() / 4 * 3]);
+}
+
 // Gives the processor time per frame in `cpuMs`, as exportRound does.
 double oneThreadFloorRound(int frames, const Bytes& lastFile, double& cpuMs) {
     enter("one-thread");
     glutSetWindow(windowID);
-    const size_t w = Win[0], h = Win[1];
-    Bytes bgra(w * h * 4);
-    const std::string head = header();
-    Bytes file(head.begin(), head.end());
-    file.resize(frameFileSize());
+    Bytes bgra((size_t)Win[0] * Win[1] * 4), file = frameFileWithHeader();
     const std::vector<size_t> chunks = writerChunks();
     const double cpu = bench::processSeconds();
     Timer clock;
@@ -240,7 +251,7 @@ double oneThreadFloorRound(int frames, const Bytes& lastFile, double& cpuMs) {
         poseFrame(k);
         drawView(false);
         readFrame(Win[0], Win[1], bgra.data());
-        for (size_t r = 0; r < h; r++) bgraToRgb(&bgra[(h - 1 - r) * w * 4], w, &file[head.size() + r * w * 3]);
+        packFrame(bgra, file);
         writeFile(frameFileName(k), file, chunks);
     }
     const double ms = 1000.0 * clock.elapsed() / frames;
@@ -267,11 +278,7 @@ const char* const phaseNames[PHASES] = {"drawing", "read-back", "conversion", "w
 void phaseRound(int frames, std::vector<double> (&perPhase)[PHASES]) {
     enter("phases");
     glutSetWindow(windowID);
-    const size_t w = Win[0], h = Win[1];
-    Bytes bgra(w * h * 4);
-    const std::string head = header();
-    Bytes file(head.begin(), head.end());
-    file.resize(frameFileSize());
+    Bytes bgra((size_t)Win[0] * Win[1] * 4), file = frameFileWithHeader();
     const std::vector<size_t> chunks = writerChunks();
     double sum[PHASES] = {};
     for (int k = 0; k < frames; k++) {
@@ -286,7 +293,7 @@ void phaseRound(int frames, std::vector<double> (&perPhase)[PHASES]) {
         sum[ReadBack] += clock.elapsed();
 
         clock.reset();
-        for (size_t r = 0; r < h; r++) bgraToRgb(&bgra[(h - 1 - r) * w * 4], w, &file[head.size() + r * w * 3]);
+        packFrame(bgra, file);
         sum[Conversion] += clock.elapsed();
 
         clock.reset();
