@@ -22,7 +22,8 @@
 //
 // It checks that it measured real frames: every file of every run is there,
 // and in the first round the merged chunks are byte for byte the one
-// process's frames. It stops with "chunk_bench: FAILED" otherwise.
+// process's frames, the first showing the scene. It stops with
+// "chunk_bench: FAILED" otherwise.
 
 #include <unistd.h>
 
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
                 const std::vector<std::string> hashes = bench::frameHashes(out, frames, nameOf);
                 if (wholeHashes.empty()) {
                     wholeHashes = hashes;
+                    bench::expectFrameShowsScene(out + "/" + nameOf(0), format, width, height, figure);
                 } else if (hashes != wholeHashes) {
                     const std::string what = v == 0 ? "one process's" : std::to_string(chunkCounts[v - 1]) + " chunks'";
                     fail("the frames of " + what + " render differ from the first run's");

@@ -16,7 +16,8 @@
 //
 // It checks that both measured the real thing: every file of every run is
 // a whole frame, and in the first round every frame of the floor is byte for
-// byte quillo-render's. It stops with "floor_bench: FAILED" otherwise.
+// byte quillo-render's, the first showing the scene. It stops with
+// "floor_bench: FAILED" otherwise.
 
 #include <unistd.h>
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
                                            theirs = bench::frameHashes(work + "/floor", frames, ppmName);
             for (int k = 0; k < frames; k++)
                 if (mine[k] != theirs[k]) fail("the floor's " + ppmName(k) + " differs from quillo-render's");
+            bench::expectFrameShowsScene(work + "/render/" + ppmName(0), FrameFormat::Ppm, width, height, figure);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <spng.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -17,6 +18,7 @@
 #include "file_digest.h"
 #include "keyframe.h"
 #include "keyframe_file.h"
+#include "netpbm.h"
 #include "wall_clock.h"
 
 namespace bench {
@@ -168,6 +170,41 @@ RunOptions readRunOptions(int argc, char** argv, int& next, RunOptions defaults,
 
 void expectExecutable(const std::string& program) {
     if (access(program.c_str(), X_OK) != 0) fail(program + " is not an executable");
+}
+
+Bytes framePixels(const std::string& path, FrameFormat format, int width, int height) {
+    const Bytes file = readFile(path);
+    const size_t size = 3ull * width * height;
+    if (format == FrameFormat::Ppm) {
+        const std::string header = rawPpmHeader(width, height);
+        if (file.size() != header.size() + size || !std::equal(header.begin(), header.end(), file.begin()))
+            fail(path + " is not a whole " + std::to_string(width) + "x" + std::to_string(height) + " raw PPM");
+        return Bytes(file.begin() + header.size(), file.end());
+    }
+    Bytes rgb;
+    spng_ctx* png = spng_ctx_new(0);
+    size_t decoded = 0;
+    spng_ihdr ihdr;
+    if (spng_set_png_buffer(png, file.data(), file.size()) == 0 && spng_get_ihdr(png, &ihdr) == 0 &&
+        (int)ihdr.width == width && (int)ihdr.height == height &&
+        spng_decoded_image_size(png, SPNG_FMT_RGB8, &decoded) == 0 && decoded == size) {
+        rgb.resize(size);
+        if (spng_decode_image(png, rgb.data(), size, SPNG_FMT_RGB8, 0) != 0) rgb.clear();
+    }
+    spng_ctx_free(png);
+    if (rgb.empty())
+        fail(path + " does not decode to a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+    return rgb;
+}
+
+void expectSceneShown(const std::string& what, const Bytes& rgb, bool figure) {
+    if (rgb.size() < 3) fail(what + " holds no pixels");
+    const Rgb corner = {(float)rgb[0], (float)rgb[1], (float)rgb[2]};
+    expectScene(what, rgb.data(), rgb.size() / 3, Layout::FileRgb, figure, corner);
+}
+
+void expectFrameShowsScene(const std::string& path, FrameFormat format, int width, int height, bool figure) {
+    expectSceneShown(path, framePixels(path, format, width, height), figure);
 }
 
 void saveTurnaround(const std::string& path, float seconds) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+#include "frame_files.h"
+
 namespace bench {
 
 // The cores this process may run on, in order.
@@ -79,6 +82,20 @@ RunOptions readRunOptions(int argc, char** argv, int& next, RunOptions defaults,
 
 // Fails unless `program` is a file this process may run.
 void expectExecutable(const std::string& program);
+
+// The pixels of the frame file at `path`, width x height, as red, green,
+// blue, top row first: a raw PPM's after its header, a PNG's as libspng
+// decodes them. Fails unless the file is a whole frame of that size.
+Bytes framePixels(const std::string& path, FrameFormat format, int width, int height);
+
+// Fails, naming `what`, unless the frame's pixels `rgb` (as framePixels
+// gives them) show the scene: bench_support.h's expectScene, with the
+// corner's colour for the clear colour, which these processes, holding no
+// context, cannot ask GL for. Frames that match each other byte for byte
+// match so when neither shows anything; this tells them apart.
+void expectSceneShown(const std::string& what, const Bytes& rgb, bool figure);
+// The same for the frame file at `path`.
+void expectFrameShowsScene(const std::string& path, FrameFormat format, int width, int height, bool figure);
 
 // The whole animation of `seconds` that bench_support.h's turnaround moves
 // through, saved as a keyframe file at `path`.

@@ -16,10 +16,10 @@
 //
 // It checks that it measured real frames: every file of every run is there,
 // and in the first round every PNG decodes (libspng) to exactly the PPM's
-// pixels. It stops with "png_bench: FAILED" otherwise.
+// pixels, the first showing the scene. It stops with "png_bench: FAILED"
+// otherwise.
 
 #include <sched.h>
-#include <spng.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
@@ -61,27 +61,13 @@ bool figure = false;
 std::string ppmName(int k) { return frameFileName(k, FrameFormat::Ppm); }
 std::string pngName(int k) { return frameFileName(k, FrameFormat::Png); }
 
-// The PNG's pixels as libspng decodes them: red, green, blue, top row first.
-Bytes decodePng(const Bytes& file) {
-    Bytes rgb;
-    spng_ctx* png = spng_ctx_new(0);
-    size_t size = 0;
-    if (spng_set_png_buffer(png, file.data(), file.size()) == 0 &&
-        spng_decoded_image_size(png, SPNG_FMT_RGB8, &size) == 0) {
-        rgb.resize(size);
-        if (spng_decode_image(png, rgb.data(), size, SPNG_FMT_RGB8, 0) != 0) rgb.clear();
-    }
-    spng_ctx_free(png);
-    return rgb;
-}
-
+// Every PNG decodes to its PPM's pixels, and the first frame shows the scene.
 void checkSamePixels(const std::string& ppmDir, const std::string& pngDir, int frames) {
-    const size_t header = rawPpmHeader(width, height).size();
     for (int k = 0; k < frames; k++) {
-        const Bytes ppm = bench::readFile(ppmDir + "/" + ppmName(k));
-        const Bytes rgb = decodePng(bench::readFile(pngDir + "/" + pngName(k)));
-        if (rgb.size() + header != ppm.size() || !std::equal(rgb.begin(), rgb.end(), ppm.begin() + header))
+        const Bytes ppm = bench::framePixels(ppmDir + "/" + ppmName(k), FrameFormat::Ppm, width, height);
+        if (bench::framePixels(pngDir + "/" + pngName(k), FrameFormat::Png, width, height) != ppm)
             fail(pngName(k) + " does not decode to " + ppmName(k) + "'s pixels");
+        if (k == 0) bench::expectSceneShown(ppmDir + "/" + ppmName(k), ppm, figure);
     }
 }
 

@@ -28,8 +28,9 @@
 // Solid w/ outlines. Frames go to memory (/dev/shm) where it has room.
 //
 // It checks that it measured real frames: every file of every run is whole,
-// and in the first round every run's frames are byte for byte the floor's.
-// It stops with "thread_bench: FAILED" otherwise.
+// and in the first round every run's frames are byte for byte the floor's,
+// whose first shows the scene. It stops with "thread_bench: FAILED"
+// otherwise.
 
 #include <unistd.h>
 
@@ -208,10 +209,12 @@ int main(int argc, char** argv) {
             times[v] = run(variants[v]);
             if (r == 0) {
                 const std::vector<std::string> hashes = bench::frameHashes(work + "/out", frames, ppmName);
-                if (variants[v].floor)
+                if (variants[v].floor) {
                     floorHashes = hashes;
-                else if (!floorHashes.empty() && hashes != floorHashes)
+                    bench::expectFrameShowsScene(work + "/out/" + ppmName(0), FrameFormat::Ppm, width, height, figure);
+                } else if (!floorHashes.empty() && hashes != floorHashes) {
                     fail(variants[v].name + " wrote frames that differ from the floor's");
+                }
             }
         }
         // The floor runs first in the first round, so every other run of it is checked.

@@ -23,9 +23,10 @@
 // (/dev/shm) where it has room. The width and height must be even, as
 // yuv420p needs, so that both encoders take the very same pictures.
 //
-// It checks that all measured the real thing: in the first round, ffmpeg's
-// framemd5 of every video lists one line for every frame of the animation,
-// and the same lines for all. It stops with "video_bench: FAILED" otherwise.
+// It checks that all measured the real thing: the stream's first frame shows
+// the scene, and in the first round ffmpeg's framemd5 of every video lists
+// one line for every frame of the animation, and the same lines for all. It
+// stops with "video_bench: FAILED" otherwise.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,21 +61,24 @@ std::string ffmpegOnPath() {
 
 // The stream of `frames` raw PPMs in `streamPath`, each width x height, kept
 // as bare RGB rows in `rawPath`; fails unless the stream holds exactly those
-// frames, each with the header a raw PPM of that size has.
-void stripHeaders(const std::string& streamPath, const std::string& rawPath, int frames, int width, int height) {
+// frames, each with the header a raw PPM of that size has, the first showing
+// the scene (the figure with `figure`).
+void stripHeaders(const std::string& streamPath, const std::string& rawPath, int frames, int width, int height,
+                  bool figure) {
     FILE* in = fopen(streamPath.c_str(), "rb");
     if (!in) fail("cannot read " + streamPath);
     FILE* out = fopen(rawPath.c_str(), "wb");
     if (!out) fail("cannot write " + rawPath);
     const std::string header = rawPpmHeader(width, height);
     std::vector<char> seen(header.size());
-    std::vector<unsigned char> pixels(3ull * width * height);
+    bench::Bytes pixels(3ull * width * height);
     for (int k = 0; k < frames; k++) {
         if (fread(seen.data(), 1, seen.size(), in) != seen.size() || std::string(seen.begin(), seen.end()) != header)
             fail("frame " + std::to_string(k) + " of quillo-render's PPM stream has no " + std::to_string(width) + "x" +
                  std::to_string(height) + " raw PPM header");
         if (fread(pixels.data(), 1, pixels.size(), in) != pixels.size())
             fail("quillo-render's PPM stream ends within frame " + std::to_string(k));
+        if (k == 0) bench::expectSceneShown("frame 0 of quillo-render's PPM stream", pixels, figure);
         if (fwrite(pixels.data(), 1, pixels.size(), out) != pixels.size()) fail("cannot write " + rawPath);
     }
     if (fgetc(in) != EOF) fail("quillo-render's PPM stream holds more than " + std::to_string(frames) + " frames");
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> args = {render, "-q", "-s", size, "-o", "-", keyframes};
         args.insert(args.end(), style.begin(), style.end());
         bench::runTogether({{args, cores, {}, stream}});
-        stripHeaders(stream, raw, frames, width, height);
+        stripHeaders(stream, raw, frames, width, height, figure);
         unlink(stream.c_str());
     }
 
