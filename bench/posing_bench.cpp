@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,15 +47,27 @@ void pick(benchmark::State& state) {
 }
 BENCHMARK(pick);
 
+// Targets beyond the arm's reach, where a drag that pulls a hand past it
+// takes the solve to its limits. The benchmark checks that each solve moved
+// the hand well nearer its target (a tenth of the way at least; these close
+// about half of it), so that it measures solves that do the work.
 void solveArm(benchmark::State& state) {
     const Vector rest = posed();
     const Point3 end = limbEnd(rest, LIMB_R_ARM);
-    int k = 0;
+    int k = 0, unmoved = 0;
     for (auto _ : state) {
         Vector pose = rest;
         const float d = 0.001f * (k++ % 200);
         const LimbReach reach = reachWithLimb(pose, LIMB_R_ARM, {end.x + d, end.y + 0.3f, end.z + 0.2f});
         benchmark::DoNotOptimize(reach);
+        unmoved += !(reach.miss < 0.9f * std::sqrt(d * d + 0.3f * 0.3f + 0.2f * 0.2f));
+    }
+    if (unmoved > 0) {
+        fprintf(stderr,
+                "posing_bench: %d of %d solves left the hand less than a tenth nearer its target; the benchmark "
+                "measures nothing\n",
+                unmoved, k);
+        exit(1);
     }
 }
 BENCHMARK(solveArm);
