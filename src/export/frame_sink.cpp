@@ -55,7 +55,7 @@ bool FrameFileSink::finish(std::string& error) {
 
 std::vector<WrittenFile> FrameFileSink::manifest() const {
     std::vector<WrittenFile> files = writer.writtenFiles();
-    for (WrittenFile& file : files) file.name = file.name.substr(file.name.find_last_of('/') + 1);
+    for (WrittenFile& file : files) file.name = baseNameOf(file.name);
     return files;
 }
 
