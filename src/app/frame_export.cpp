@@ -78,6 +78,15 @@ void reportRender(int N, const RenderResult& result, const FrameFileSink& sink, 
 
 int frameFileFormat = static_cast<int>(FrameFormat::Ppm);
 
+int animationFramesWithinLimit(const char* refused) {
+    const float lastTime = document.endTime();
+    const int N = frameCount(lastTime);
+    if (N <= MAX_RENDER_FRAMES) return N;
+    showStatus("Status: %s refused: more than %d frames (24 hours at 24 a second); the last keyframe is at %g s",
+               refused, MAX_RENDER_FRAMES, lastTime);
+    return -1;
+}
+
 bool renderingFrames() { return frameToFile != 0; }
 
 void cancelRender() { renderCancelRequested = true; }
@@ -86,14 +95,8 @@ void cancelRender() { renderCancelRequested = true; }
 // buffer and handed to the writer's threads; the view shows a frame only as
 // often as a person can follow, and always the last.
 void renderFramesToFileButton(int) {
-    const float lastTime = document.endTime();
-    const int N = frameCount(lastTime);
-    if (N > MAX_RENDER_FRAMES) {
-        showStatus(
-            "Status: Render refused: more than %d frames (24 hours at 24 a second); the last keyframe is at %g s",
-            MAX_RENDER_FRAMES, lastTime);
-        return;
-    }
+    const int N = animationFramesWithinLimit("Render");
+    if (N < 0) return;
     const FrameFormat format =
         frameFileFormat == static_cast<int>(FrameFormat::Png) ? FrameFormat::Png : FrameFormat::Ppm;
     removeStaleFrameTemporaries(".", 0, INT_MAX, format);

@@ -13,6 +13,12 @@ extern int frameFileFormat;
 // The button's operation. It runs to its end inside the button's callback.
 void renderFramesToFileButton(int);
 
+// The frames from time 0 to the last keyframe, as a render gives them; -1,
+// the status line saying "`refused` refused" and why, where they are more
+// than a render takes (MAX_RENDER_FRAMES), which would run for days and fill
+// the disk.
+int animationFramesWithinLimit(const char* refused);
+
 // Whether a render is under way: the view then takes no input but Escape.
 bool renderingFrames();
 

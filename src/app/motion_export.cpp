@@ -2,23 +2,17 @@
 
 #include "application.h"
 #include "control_display.h"
-#include "frame_files.h"
+#include "frame_export.h"
 #include "motion_file.h"
 
 namespace {
 
 void exportAnimation(MotionFormat format, const char* name) {
-    const float lastTime = document.endTime();
-    const int N = frameCount(lastTime);
     // The render's own limit: past it the file would hold gigabytes.
-    if (N > MAX_RENDER_FRAMES) {
-        showStatus(
-            "Status: Export refused: more than %d frames (24 hours at 24 a second); the last keyframe is at %g s",
-            MAX_RENDER_FRAMES, lastTime);
-        return;
-    }
+    const int N = animationFramesWithinLimit("Export");
+    if (N < 0) return;
     if (N < 1) {
-        showStatus("Status: Nothing to export: the last keyframe's time, %g s, gives no frame", lastTime);
+        showStatus("Status: Nothing to export: the last keyframe's time, %g s, gives no frame", document.endTime());
         return;
     }
     const MotionExport exported = exportMotion(document, format, 0, N - 1, name);

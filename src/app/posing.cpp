@@ -95,6 +95,8 @@ SceneRay rayAt(const Vector& pose, int x, int y) {
     return viewCamera.camera().rayThroughPixel(pose, Win[0], Win[1], x + 0.5, y + 0.5);
 }
 
+FigureHit partAt(const Vector& pose, int x, int y) { return pickFigurePart(pose, rayAt(pose, x, y)); }
+
 float ratePerPixel(int dof) { return dof == BEAK ? BEAK_PER_PIXEL : DEGREES_PER_PIXEL; }
 
 // Which way a DOF must turn for the grabbed point to follow the pointer:
@@ -167,7 +169,7 @@ bool movesEnd(const FigureHit& hit) {
 
 bool press(int x, int y, int modifiers) {
     if (!viewSettings.showFigure) return false;
-    const FigureHit hit = pickFigurePart(jointPose(), rayAt(jointPose(), x, y));
+    const FigureHit hit = partAt(jointPose(), x, y);
     if (hit.part < 0) {
         backgroundPressed = true;
         backgroundX = x, backgroundY = y;
@@ -248,6 +250,9 @@ bool posingMotion(int x, int y) {
     if (drag.kind == DragKind::None) return false;
     if (!drag.moved && std::abs(x - drag.pressX) < CLICK_REACH && std::abs(y - drag.pressY) < CLICK_REACH) return true;
     drag.moved = true;
+    // Playback started during the drag (Space) would put its own pose over
+    // the drag's at its next frame, as it would at the press.
+    stopPlayback();
     std::string note;
     const Vector pose = dragged(x, y, note);
     document.joint_ui_data.setDOFVector(pose);
@@ -264,7 +269,7 @@ bool posingMotion(int x, int y) {
 void posingHover(int x, int y) {
     if (drag.kind != DragKind::None) return;
     int part = NONE;
-    if (viewSettings.showFigure && x >= 0) part = pickFigurePart(jointPose(), rayAt(jointPose(), x, y)).part;
+    if (viewSettings.showFigure && x >= 0) part = partAt(jointPose(), x, y).part;
     if (part == hovered) return;
     hovered = part;
     redrawView();

@@ -3,9 +3,10 @@
 
 // The camera of the view window and how the mouse moves it: a left drag
 // orbits about the figure's root, a middle drag pans, a right drag and the
-// wheel move the camera along its line of sight, within bounds. The camera
-// belongs to the view, not to the animation: it is no editing step and no
-// keyframe holds it.
+// wheel move the camera along its line of sight, within bounds. A move of
+// the camera is no editing step and no keyframe holds it; the camera itself
+// is a CameraPlacement (scene_camera.h), the program's the one the keyframe
+// file keeps (application.h).
 
 #include "scene.h"
 

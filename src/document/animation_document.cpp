@@ -223,13 +223,16 @@ void AnimationDocument::beginDrag(int id, int value) {
     drag.active = true;
     drag.id = id;
     drag.value = value;
-    drag.from = value == KEYFRAME_TIME ? keyframes[id].getTime() : keyframes[id].getDOF(value);
     drag.before = state();
 }
 
 std::string AnimationDocument::dragSubject() const {
     if (drag.value == KEYFRAME_TIME) return format("Keyframe %d", drag.id);
     return format("Keyframe %d %s", drag.id, keyframeValueName(drag.value));
+}
+
+float AnimationDocument::draggedValue(const KeyframeValues& keyframe) const {
+    return drag.value == KEYFRAME_TIME ? keyframe.time : keyframe.dofs[drag.value];
 }
 
 std::string AnimationDocument::dragShown(float v) const {
@@ -282,22 +285,23 @@ Outcome AnimationDocument::endKeyframeDrag() {
     drag.active = false;
     const std::string subject = dragSubject();
     const bool time = drag.value == KEYFRAME_TIME;
-    const float now = time ? keyframes[drag.id].getTime() : keyframes[drag.id].getDOF(drag.value);
-    if (sameBits(keyframes[drag.id].values(), drag.before.table[drag.id]))
+    const KeyframeValues& from = drag.before.table[drag.id];
+    const float now = draggedValue(keyframes[drag.id].values());
+    if (sameBits(keyframes[drag.id].values(), from))
         return {format("Status: %s stays %s%s", subject.c_str(), time ? "at " : "", dragShown(now).c_str())};
     recordStep(time ? format("retime of keyframe %d", drag.id)
                     : format("%s change at keyframe %d", keyframeValueName(drag.value), drag.id));
     return {format("Status: %s %s from %s to %s", subject.c_str(), time ? "moved" : "changed",
-                   dragShown(drag.from).c_str(), dragShown(now).c_str())};
+                   dragShown(draggedValue(from)).c_str(), dragShown(now).c_str())};
 }
 
 Outcome AnimationDocument::cancelKeyframeDrag() {
     if (!drag.active) return {""};
     drag.active = false;
-    drag.before.apply(keyframes, maxValidKeyframe, joint_ui_data);
-    loop = drag.before.loop;
+    restore(drag.before);
     jointRecordChanged();
-    return {format("Status: %s back at %s", dragSubject().c_str(), dragShown(drag.from).c_str())};
+    return {format("Status: %s back at %s", dragSubject().c_str(),
+                   dragShown(draggedValue(drag.before.table[drag.id])).c_str())};
 }
 
 // The joint record then shows keyframe 0, as Load Keyframe would, so that
@@ -369,8 +373,7 @@ Outcome AnimationDocument::travel(bool (History::*move)(EditState&, std::string&
     EditState now = state();
     std::string label;
     if (!(history.*move)(now, label)) return {nothing};
-    now.apply(keyframes, maxValidKeyframe, joint_ui_data);
-    loop = now.loop;
+    restore(now);
     baseline = now;
     runs.reset();
     jointRecordChanged();
@@ -388,10 +391,15 @@ void AnimationDocument::recordStep(const std::string& label, int run, EditGestur
 void AnimationDocument::takeBackStep() {
     EditState before;
     if (!history.takeBack(before)) return;
-    before.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    restore(before);
     baseline = before;
     runs.reset();
     jointRecordChanged();
+}
+
+void AnimationDocument::restore(const EditState& state) {
+    state.apply(keyframes, maxValidKeyframe, joint_ui_data);
+    loop = state.loop;
 }
 
 void AnimationDocument::followEdits() {

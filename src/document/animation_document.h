@@ -138,14 +138,18 @@ private:
     // "Keyframe 2", "Keyframe 1 right knee": what the drag under way moves.
     std::string dragSubject() const;
     std::string dragShown(float v) const;
+    // The value the drag under way moves, in `keyframe`.
+    float draggedValue(const KeyframeValues& keyframe) const;
+    // The table, the joint record and the loop as `state` holds them.
+    void restore(const EditState& state);
 
-    // A keyframe being dragged: what it moves, from what, and the state
-    // before the drag, which calling it off brings back.
+    // A keyframe being dragged: what it moves, and the state before the
+    // drag, which holds where it moved from and which calling it off brings
+    // back.
     struct KeyframeDrag {
         bool active = false;
         int id = 0;
         int value = KEYFRAME_TIME;
-        float from = 0;
         EditState before;
     };
     std::string loopSeamNote();

@@ -22,10 +22,12 @@ std::string offset(const Point3& at) {
 }
 
 // The joint `part` with every joint and end below it, its lines indented by
-// `depth` tabs.
-void writeJoint(std::string& out, FigurePart part, int depth) {
+// `depth` tabs; each joint also goes onto `order` as it is written, which is
+// the order of their channels on a motion line.
+void writeJoint(std::string& out, FigurePart part, int depth, std::vector<FigurePart>& order) {
     const std::string indent(depth, '\t'), inner(depth + 1, '\t');
     const FigureJoint& joint = figureJoint(part);
+    order.push_back(part);
     out += indent + (part == PART_TORSO ? "ROOT " : "JOINT ") + figurePartName(part) + "\n" + indent + "{\n";
     // The root's offset is 0: its position channels place it.
     out += inner + offset(part == PART_TORSO ? Point3{0.0f, 0.0f, 0.0f} : joint.pivot) + "\n";
@@ -36,21 +38,12 @@ void writeJoint(std::string& out, FigurePart part, int depth) {
     out += "\n";
     for (int p = 0; p < NUM_PARTS; p++)
         if (figureJoint(static_cast<FigurePart>(p)).parent == part && isJoint(static_cast<FigurePart>(p)))
-            writeJoint(out, static_cast<FigurePart>(p), depth + 1);
+            writeJoint(out, static_cast<FigurePart>(p), depth + 1, order);
     for (const FigureEnd& end : FIGURE_ENDS) {
         if (end.part != part) continue;
         out += inner + "End Site\n" + inner + "{\n" + inner + "\t" + offset(end.at) + "\n" + inner + "}\n";
     }
     out += indent + "}\n";
-}
-
-// The joints in the order the hierarchy lists them, which is the order of
-// their channels on a motion line.
-void jointOrder(FigurePart part, std::vector<FigurePart>& order) {
-    order.push_back(part);
-    for (int p = 0; p < NUM_PARTS; p++)
-        if (figureJoint(static_cast<FigurePart>(p)).parent == part && isJoint(static_cast<FigurePart>(p)))
-            jointOrder(static_cast<FigurePart>(p), order);
 }
 
 void writeFrame(std::string& out, const Vector& pose, const std::vector<FigurePart>& joints) {
@@ -92,9 +85,8 @@ std::string bvhNumber(double value) {
 
 std::string figureBvh(const MotionClip& clip) {
     std::string out = "HIERARCHY\n";
-    writeJoint(out, PART_TORSO, 0);
     std::vector<FigurePart> joints;
-    jointOrder(PART_TORSO, joints);
+    writeJoint(out, PART_TORSO, 0, joints);
 
     char header[96];
     snprintf(header, sizeof header, "MOTION\nFrames: %lld\nFrame Time: %s\n", clip.frames(),

@@ -20,6 +20,13 @@ std::string framePath(const std::string& directory, long long frame, FrameFormat
     return directory + (directory.back() == '/' ? "" : "/") + name;
 }
 
+// As many writer threads as the format asks for on the cores this process
+// may use, and frames enough in hand to keep them all busy.
+FrameWriter frameFileWriter(int width, int height, FrameFormat format, FILE* warnings) {
+    const int threads = renderWriterThreads(format, availableCores());
+    return FrameWriter(renderFramesAhead(static_cast<size_t>(width) * height * 4, threads), threads, warnings);
+}
+
 }  // namespace
 
 FrameFileSink::FrameFileSink(const std::string& directory, int width, int height, FILE* warnings, FrameFormat format)
@@ -27,8 +34,7 @@ FrameFileSink::FrameFileSink(const std::string& directory, int width, int height
       width(width),
       height(height),
       format(format),
-      writer(renderFramesAhead(static_cast<size_t>(width) * height * 4, renderWriterThreads(format, availableCores())),
-             renderWriterThreads(format, availableCores()), warnings) {}
+      writer(frameFileWriter(width, height, format, warnings)) {}
 
 // A full disk or a lost directory fails every frame after it too, so a
 // failure so far is said at once; whether the render goes on is the caller's.
@@ -49,7 +55,7 @@ bool FrameFileSink::finish(std::string& error) {
 
 std::vector<WrittenFile> FrameFileSink::manifest() const {
     std::vector<WrittenFile> files = writer.writtenFiles();
-    for (WrittenFile& file : files) file.name = file.name.substr(file.name.find_last_of('/') + 1);
+    for (WrittenFile& file : files) file.name = baseNameOf(file.name);
     return files;
 }
 
@@ -57,15 +63,8 @@ std::string FrameFileSink::failureReason() const {
     return writer.firstFailure() ? strerror(writer.firstFailure()) : "not a regular file";
 }
 
-ReadBack::ReadBack(int width, int height)
-    : width(width), height(height), bgra(static_cast<size_t>(width) * height * 4) {}
-
-const unsigned char* ReadBack::next() {
-    readFrame(width, height, bgra.data());
-    return bgra.data();
-}
-
-FrameStreamSink::FrameStreamSink(int fd, int width, int height) : fd(fd), picture(width, height) {
+FrameStreamSink::FrameStreamSink(int fd, int width, int height)
+    : fd(fd), width(width), height(height), bgra(static_cast<size_t>(width) * height * 4) {
     const std::string header = rawPpmHeader(width, height);
     pixelsAt = header.size();
     frame.resize(header.size() + static_cast<size_t>(width) * height * 3);
@@ -73,8 +72,8 @@ FrameStreamSink::FrameStreamSink(int fd, int width, int height) : fd(fd), pictur
 }
 
 bool FrameStreamSink::put(long long, std::string& error) {
-    rgbTopRowFirst(picture.next(), picture.width, picture.height, picture.width, picture.height,
-                   frame.data() + pixelsAt);
+    readFrame(width, height, bgra.data());
+    rgbTopRowFirst(bgra.data(), width, height, width, height, frame.data() + pixelsAt);
     if (!writeAll(fd, frame.data(), frame.size()))
         return error = std::string("cannot write to standard output: ") + strerror(errno), false;
     count++;

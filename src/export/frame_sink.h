@@ -57,18 +57,6 @@ private:
     long long handedOver = 0;
 };
 
-// The picture read back into a buffer kept from frame to frame.
-class ReadBack {
-public:
-    ReadBack(int width, int height);
-    const unsigned char* next();
-
-    const int width, height;
-
-private:
-    std::vector<unsigned char> bgra;
-};
-
 // Each frame as its file's bytes, one after another, onto a file descriptor
 // (quillo-render's "-o -").
 class FrameStreamSink : public FrameSink {
@@ -81,7 +69,8 @@ public:
 
 private:
     int fd;
-    ReadBack picture;
+    int width, height;
+    std::vector<unsigned char> bgra;   // the picture read back, kept from frame to frame
     std::vector<unsigned char> frame;  // the header, then the pixels
     size_t pixelsAt = 0;
     long long count = 0;

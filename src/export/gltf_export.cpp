@@ -191,8 +191,8 @@ std::string animation(GltfBuffers& buffers, const MotionClip& clip) {
     std::vector<float> rotations[NUM_PARTS];
     Quaternion previous[NUM_PARTS];
     for (size_t s = 0; s < times.size(); s++) {
-        const Vector pose = s < static_cast<size_t>(clip.frames()) ? clip.pose(clip.first + static_cast<long long>(s))
-                                                                   : clip.animation.getInterpolatedJointDOFS(times[s]);
+        // The frames' poses, as clip.pose gives them, and the end's after them.
+        const Vector pose = clip.animation.getInterpolatedJointDOFS(times[s]);
         translations.insert(translations.end(),
                             {pose[ROOT_TRANSLATE_X], pose[ROOT_TRANSLATE_Y], pose[ROOT_TRANSLATE_Z]});
         for (int p = 0; p < NUM_PARTS; p++) {

@@ -1,7 +1,5 @@
 #include "motion_file.h"
 
-#include <cstring>
-
 #include "bvh_export.h"
 #include "gltf_export.h"
 #include "motion_clip.h"
@@ -18,11 +16,6 @@ ReplaceOptions motionFileReplacement() {
     return options;
 }
 
-std::string failure(const std::string& path, const ReplaceResult& result) {
-    if (result.kind == ReplaceResult::NotRegularFile) return "cannot write " + path + ": not a regular file";
-    return "cannot write " + path + ": " + strerror(result.error);
-}
-
 }  // namespace
 
 MotionExport exportMotion(const AnimationDocument& animation, MotionFormat format, long long first, long long last,
@@ -32,7 +25,7 @@ MotionExport exportMotion(const AnimationDocument& animation, MotionFormat forma
     const std::string bytes = format == MotionFormat::Gltf ? figureGltf(clip) : figureBvh(clip);
     const ReplaceResult result = replaceFileContents(path.c_str(), bytes.data(), bytes.size(), motionFileReplacement());
     if (result.kind != ReplaceResult::Replaced) {
-        exported.error = failure(path, result);
+        exported.error = replaceFailure(path, result);
         return exported;
     }
     exported.written = true;

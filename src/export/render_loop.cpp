@@ -1,14 +1,18 @@
 #include "render_loop.h"
 
 #include "frame_files.h"
-#include "scene.h"
 
-RenderResult renderFrames(const AnimationDocument& animation, const RenderSettings& settings, long long first,
-                          long long last, FrameSink& sink, const RenderHooks& hooks, AfterFailedFrame policy) {
+Scene renderScene(const RenderSettings& settings) {
     Scene scene;
     scene.renderStyle = settings.renderStyle;
     scene.showFigure = settings.showFigure;
     scene.camera = settings.camera;
+    return scene;
+}
+
+RenderResult renderFrames(const AnimationDocument& animation, const RenderSettings& settings, long long first,
+                          long long last, FrameSink& sink, const RenderHooks& hooks, AfterFailedFrame policy) {
+    Scene scene = renderScene(settings);
     RenderResult result;
     for (long long frameNumber = first; frameNumber <= last; frameNumber++) {
         if (hooks.stopBefore && hooks.stopBefore(frameNumber)) {

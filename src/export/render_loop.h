@@ -11,6 +11,7 @@
 
 #include "animation_document.h"
 #include "frame_sink.h"
+#include "scene.h"
 #include "scene_camera.h"
 #include "vector.h"
 
@@ -22,6 +23,9 @@ struct RenderSettings {
     bool showFigure = false;
     SceneCamera camera;
 };
+
+// The scene each frame draws, its pose left for the frame to set.
+Scene renderScene(const RenderSettings& settings);
 
 // After a frame that could not go out: the GUI goes on and says how many
 // failed; quillo-render stops at the first, with its reason.

@@ -7,15 +7,6 @@
 
 #include "replace_file.h"
 
-namespace {
-
-std::string failure(const std::string& path, const ReplaceResult& result) {
-    if (result.kind == ReplaceResult::NotRegularFile) return "cannot write " + path + ": not a regular file";
-    return "cannot write " + path + ": " + strerror(result.error);
-}
-
-}  // namespace
-
 std::string manifestText(const std::vector<WrittenFile>& files) {
     std::string text;
     for (const WrittenFile& file : files)
@@ -26,11 +17,9 @@ std::string manifestText(const std::vector<WrittenFile>& files) {
 bool mayWriteManifest(const std::string& path, std::string& error) {
     ReplacedFile replaced;
     const ReplaceResult result = mayReplace(path, &replaced);
-    if (result.kind != ReplaceResult::Replaced) return error = failure(path, result), false;
+    if (result.kind != ReplaceResult::Replaced) return error = replaceFailure(path, result), false;
     // The new file is made beside the old one, so its directory must take it.
-    const size_t slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (access(directory.c_str(), W_OK | X_OK) == 0) return true;
+    if (access(directoryOf(path).c_str(), W_OK | X_OK) == 0) return true;
     error = "cannot write " + path + ": " + strerror(errno);
     return false;
 }
@@ -39,6 +28,6 @@ bool writeManifest(const std::string& path, const std::vector<WrittenFile>& file
     const std::string text = manifestText(files);
     const ReplaceResult result = replaceFileContents(path.c_str(), text.data(), text.size(), ReplaceOptions{});
     if (result.kind == ReplaceResult::Replaced) return true;
-    error = failure(path, result);
+    error = replaceFailure(path, result);
     return false;
 }

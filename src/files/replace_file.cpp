@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <dirent.h>
@@ -19,13 +20,6 @@ namespace {
 
 // As many links in a row as the kernel itself follows before it gives up.
 const int MAX_LINK_HOPS = 40;
-
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 bool readLink(const std::string& path, std::string* target, int* error) {
     std::string text(PATH_MAX, '\0');
@@ -65,11 +59,6 @@ bool resolveLinks(const std::string& path, std::string* resolved, int* error) {
 
 const size_t TEMPORARY_LETTERS = 6;
 const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-std::string baseNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A fresh temporary name for `path`, in its directory. Each thread draws its
 // own letters, so that writers on several threads need no lock.
@@ -155,6 +144,23 @@ void syncDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string replaceFailure(const std::string& path, const ReplaceResult& result) {
+    if (result.kind == ReplaceResult::NotRegularFile) return "cannot write " + path + ": not a regular file";
+    return "cannot write " + path + ": " + strerror(result.error);
+}
 
 const char TEMPORARY_MARK[] = ".quillo-";
 

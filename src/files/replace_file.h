@@ -138,6 +138,15 @@ private:
     bool finished = false;
 };
 
+// The directory holding `path` ("." for a bare name, "/" at the root) and
+// the name within it.
+std::string directoryOf(const std::string& path);
+std::string baseNameOf(const std::string& path);
+
+// "cannot write PATH: REASON" for a replacement, or a check for one
+// (mayReplace), that did not put a file in place.
+std::string replaceFailure(const std::string& path, const ReplaceResult& result);
+
 // What marks a temporary as this program's: ".NAME.quillo-XXXXXX" beside NAME.
 extern const char TEMPORARY_MARK[];
 // How every temporary name for `path` begins: its directory, then

@@ -62,10 +62,9 @@ struct VideoName {
 };
 
 VideoName videoName(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
     VideoName name;
-    name.directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    name.base = slash == std::string::npos ? path : path.substr(slash + 1);
+    name.directory = directoryOf(path);
+    name.base = baseNameOf(path);
     const size_t dot = name.base.find_last_of('.');
     name.extension = dot == std::string::npos || dot == 0 ? "" : name.base.substr(dot);
     return name;
@@ -98,8 +97,7 @@ bool VideoEncoder::start(const std::string& videoPath, int frameWidth, int frame
     ReplacedFile replaced;
     const ReplaceResult may = mayReplace(path, &replaced);
     if (may.kind != ReplaceResult::Replaced) {
-        error = "cannot write " + path + ": " +
-                (may.kind == ReplaceResult::NotRegularFile ? "not a regular file" : strerror(may.error));
+        error = replaceFailure(path, may);
         return false;
     }
 

@@ -9,6 +9,7 @@
 
 #include "glui_control_map.h"
 #include "glui_draw_context.h"
+#include "glui_held_end.h"
 #include "glui_theme.h"
 
 namespace {
@@ -143,14 +144,7 @@ void GLUI_CurveView::set_playhead(float time) {
 }
 
 void GLUI_CurveView::set_end(float time) {
-    const float e = time > 0 ? time : 0.0f;  // NaN too
-    if (held_key >= 0) {
-        held_end = e;
-        return;
-    }
-    if (e == end) return;
-    end = e;
-    content_changed_within(rect);
+    if (glui_set_axis_end(time, held_key, end, held_end)) content_changed_within(rect);
 }
 
 void GLUI_CurveView::apply_held_end() {
@@ -300,7 +294,7 @@ float GLUI_CurveView::natural_width(const GLUI_Metrics& m) { return std::ceil(WI
 float GLUI_CurveView::arrange(const GLUI_Metrics& m, float x, float y, float w) {
     rect = GLUI_Rect{x, y, w, std::ceil(HEIGHT_IN_LINES * m.line_h)};
     header_h = m.frame_h;
-    gutter_w = std::ceil(m.text_width("-180.00") + m.pad_x);
+    const float gutter_w = std::ceil(m.text_width("-180.00") + m.pad_x);
     const float left = std::round(x + gutter_w), right = std::round(x + w);
     const float top = std::round(y + header_h), bottom = std::round(y + rect.h - m.line_h - 2);
     plot = GLUI_Rect{left, top, std::max(1.0f, right - left), std::max(1.0f, bottom - top)};

@@ -137,7 +137,7 @@ private:
     float end = 0;
     float view_low = 0, view_high = 1;
     GLUI_Rect plot;  // whole pixels
-    float header_h = 0, gutter_w = 0;
+    float header_h = 0;
     Pick pick;
 
     // A press on a point, and the drag it may become.

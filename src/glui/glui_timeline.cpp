@@ -7,6 +7,7 @@
 
 #include "glui_controls.h"
 #include "glui_draw_context.h"
+#include "glui_held_end.h"
 #include "glui_theme.h"
 
 namespace {
@@ -65,16 +66,7 @@ std::string GLUI_Timeline::playhead_text(float time) {
 }
 
 void GLUI_Timeline::set_end(float time) {
-    const float e = time > 0 ? time : 0.0f;  // NaN too
-    // A tick being dragged keeps the time under the pointer: the program
-    // that moves the last keyframe moves the end with it.
-    if (held_tick >= 0) {
-        held_end = e;
-        return;
-    }
-    if (e == end) return;
-    end = e;
-    content_changed_within(track);
+    if (glui_set_axis_end(time, held_tick, end, held_end)) content_changed_within(track);
 }
 
 void GLUI_Timeline::apply_held_end() {

@@ -216,10 +216,7 @@ int render(const RenderOptions& options) {
     // scheduler's affinity mask counts) leave beyond the writers and the
     // drawing; LP_NUM_THREADS set by the user wins.
     const RenderSettings settings = settingsFor(animation.view, options);
-    Scene drawn;
-    drawn.showFigure = settings.showFigure;
-    drawn.renderStyle = settings.renderStyle;
-    chooseRasterizerThreads(drawn, options.width, options.height);
+    chooseRasterizerThreads(renderScene(settings), options.width, options.height);
     OffscreenGl gl;
     if (!gl.open(options.width, options.height, VIEW_FRAMEBUFFER_FORMAT, error))
         return say("%s", error.c_str()), FAILED;

@@ -70,3 +70,10 @@ Matrix4 Matrix4::inverse() const {
 void Matrix4::transform(const double in[4], double out[4]) const {
     for (int r = 0; r < 4; r++) out[r] = m[r] * in[0] + m[4 + r] * in[1] + m[8 + r] * in[2] + m[12 + r] * in[3];
 }
+
+Point3d Matrix4::transformPoint(const Point3d& point) const {
+    const double in[4] = {point.x, point.y, point.z, 1.0};
+    double out[4];
+    transform(in, out);
+    return {out[0] / out[3], out[1] / out[3], out[2] / out[3]};
+}

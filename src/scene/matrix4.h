@@ -30,6 +30,9 @@ struct Matrix4 {
 
     // (x, y, z, w) through the matrix.
     void transform(const double in[4], double out[4]) const;
+    // The point (x, y, z, 1) through the matrix, divided by the w it comes
+    // out with.
+    Point3d transformPoint(const Point3d& point) const;
 };
 
 #endif

@@ -53,12 +53,9 @@ Matrix4 SceneCamera::projectionMatrix(int width, int height) {
 SceneRay SceneCamera::rayThroughPixel(const Vector& pose, int width, int height, double x, double y) const {
     const Matrix4 unproject = viewProjection(*this, pose, width, height).inverse();
     const double ndcX = 2.0 * x / width - 1.0, ndcY = 1.0 - 2.0 * y / height;
-    const double onNear[4] = {ndcX, ndcY, -1.0, 1.0}, onFar[4] = {ndcX, ndcY, 1.0, 1.0};
-    double n[4], f[4];
-    unproject.transform(onNear, n);
-    unproject.transform(onFar, f);
-    const Point3d origin = {n[0] / n[3], n[1] / n[3], n[2] / n[3]};
-    const Point3d towards = {f[0] / f[3] - origin.x, f[1] / f[3] - origin.y, f[2] / f[3] - origin.z};
+    const Point3d origin = unproject.transformPoint({ndcX, ndcY, -1.0});
+    const Point3d onFar = unproject.transformPoint({ndcX, ndcY, 1.0});
+    const Point3d towards = {onFar.x - origin.x, onFar.y - origin.y, onFar.z - origin.z};
     const double length = std::sqrt(towards.x * towards.x + towards.y * towards.y + towards.z * towards.z);
     return {origin, {towards.x / length, towards.y / length, towards.z / length}};
 }

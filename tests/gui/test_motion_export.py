@@ -10,6 +10,7 @@ import unittest
 
 import harness
 from controls import RENDER, load_keyframes, press, start_program, wait_for_status
+from keyframe_text import ROOT_TRANSLATE_X, Slot
 
 sys.path.insert(0, os.path.join(harness.REPO, "tests", "render"))
 import render_cli  # noqa: E402
@@ -49,6 +50,16 @@ class MotionExportTest(unittest.TestCase):
                 wait_for_status(app, "Status: Export failed: cannot write %s: Is a directory" % name)
                 self.assertEqual(os.listdir(os.path.join(app.cwd, name)), [])
         self.assertEqual(sorted(os.listdir(app.cwd)), sorted(["keyframes.txt"] + [name for _, name, _ in EXPORTS]))
+
+    def test_more_than_a_day_of_frames_is_refused_as_a_render_is(self):
+        app, _ = start_program(self, X)
+        for (button, _, _), (seconds, shown) in zip(EXPORTS, [(86400.0, "86400"), (3.4e38, "3.4e+38")]):
+            with self.subTest(button):
+                load_keyframes(X, app, [Slot(0, 0.0), Slot(1, seconds, {ROOT_TRANSLATE_X: 1.0})])
+                press(X, app, RENDER, button)
+                wait_for_status(app, "Status: Export refused: more than 2073600 frames (24 hours at 24 a second); "
+                                "the last keyframe is at %s s" % shown)
+                self.assertEqual(sorted(os.listdir(app.cwd)), ["keyframes.txt"])
 
     def test_one_keyframe_is_one_frame(self):
         app, _ = start_program(self, X)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "interpolation.h"
 #include "keyframe_file.h"
 #include "scratch_files.h"
 
@@ -385,7 +386,13 @@ TEST_F(Document, PosesComeFromTheTableWithinTheJointLimits) {
     EXPECT_EQ(doc.getInterpolatedJointDOFS(9.0f)[ROOT_TRANSLATE_X], 2.0f);
     *doc.keyframes[1].getDOFPtr(R_KNEE) = 75.0f;
     *doc.keyframes[2].getDOFPtr(R_KNEE) = 75.0f;
-    for (float t = 0.0f; t <= 2.0f; t += 0.05f) EXPECT_LE(doc.getInterpolatedJointDOFS(t)[R_KNEE], 75.0f) << t;
+    bool overshoots = false;
+    for (float t = 0.0f; t <= 2.0f; t += 0.05f) {
+        EXPECT_LE(doc.getInterpolatedJointDOFS(t)[R_KNEE], 75.0f) << t;
+        overshoots = overshoots || interpolateKeyframes(doc.keyframes, doc.maxValidKeyframe, t)[R_KNEE] > 75.0f;
+    }
+    // Were the cubic itself within the limit, no lost limit would show here.
+    EXPECT_TRUE(overshoots);
 }
 
 }  // namespace

@@ -867,6 +867,34 @@ TEST_F(App, DraggingATickOrACurvePointMovesTheKeyframeAsOneStep) {
     hideCurves();
 }
 
+// The last keyframe dragged in time: the view keeps its end while the point
+// is held, and once let go its curve is sampled at the columns of the new
+// end, though the drop itself changes nothing in the table.
+TEST_F(App, TheCurveFollowsTheEndOnceTheLastKeyframeIsDropped) {
+    kneeUpToItsLimit();
+    GLUI_CurveView* view = showCurves(R_KNEE);
+    ASSERT_NE(view, nullptr);
+    const GLUI_Rect plot = view->hit_rect();
+    const float columns = plot.w - 1 - 2 * GLUI_CurveView::REACH;
+    const float rows = plot.h - 1 - 2 * GLUI_CurveView::REACH;
+    const float x = plot.x + GLUI_CurveView::REACH + columns;
+    const float y = std::round(plot.y + GLUI_CurveView::REACH +
+                               (view->get_view_high() - 75) / (view->get_view_high() - view->get_view_low()) * rows);
+    view->user_press(x, y);
+    view->user_move(std::round(x - columns / 4), y);
+    EXPECT_EQ(document.endTime(), 1.5f);
+    EXPECT_EQ(view->get_sample_time(view->get_sample_count() - 1), 2.0f);
+    view->user_release();
+    const std::vector<float>& samples = view->get_samples();
+    ASSERT_EQ((int)samples.size(), view->get_sample_count());
+    EXPECT_EQ(view->get_sample_time(view->get_sample_count() - 1), 1.5f);
+    for (size_t i = 0; i < samples.size(); i++) {
+        const float t = view->get_sample_time((int)i);
+        EXPECT_EQ(samples[i], document.getInterpolatedJointDOFS(t)[R_KNEE]) << t;
+    }
+    hideCurves();
+}
+
 TEST_F(App, PlaybackRestartsOnceTheLastKeyframeTimeIsReached) {
     // The last keyframe at 0.05 s, the step well after it: a clock that did
     // not restart would read about 0.1 s.

@@ -60,7 +60,7 @@ TEST_F(MotionExportOf, GltfSamplesTheFramesAndEndsAtTheLastKeyframe) {
         {1.01f, 0, 24, 26, 0.0f, 1.01f},  // between two frames: one sample more, at its time
         {1.01f, 10, 24, 16, 10 * frame, 1.01f},
         {1.01f, 0, 9, 10, 0.0f, 9 * frame},  // a range short of the end ends at its last frame
-        {0.0f, 0, 0, 1, 0.0f, 0.0f},         // one keyframe: one frame
+        {0.0f, 0, 0, 1, 0.0f, 0.0f},         // the last keyframe at 0: one frame
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("last keyframe at " + std::to_string(c.last) + ", frames " + std::to_string(c.first) + "-" +
